@@ -1,0 +1,66 @@
+# Shared build rules: warnings, sanitizers, one static library per layer and
+# one GoogleTest executable per layer's test folder.
+
+set(WINKVZ_WARNINGS -Wall -Wextra)
+
+if(WINKVZ_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(WINKVZ_FUZZ)
+  # Every library gets coverage instrumentation; the fuzz targets add the driver.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Folder holding the shared fixture device files (tests, demo, benchmarks).
+set(WINKVZ_FIXTURES_DIR ${CMAKE_SOURCE_DIR}/fixtures)
+
+# winkvz_layer(<name> [DEPS <targets>...])
+# Builds every .cpp of the current folder (and its sub-folders listed in
+# SUBDIRS) into the static library <name>.
+function(winkvz_layer name)
+  cmake_parse_arguments(L "" "" "DEPS;SUBDIRS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS L_SUBDIRS)
+    file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    list(APPEND srcs ${more})
+  endforeach()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${WINKVZ_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${L_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${L_DEPS})
+  endif()
+endfunction()
+
+# winkvz_tests(<name> <folder> [DEPS <targets>...] [LABELS <labels>...])
+# Builds every .cpp of tests/<folder> into the test executable test_<name>
+# and registers its cases with CTest.
+function(winkvz_tests name folder)
+  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${name} ${srcs})
+  target_compile_options(test_${name} PRIVATE ${WINKVZ_WARNINGS})
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(test_${name} PRIVATE
+    WINKVZ_FIXTURES_DIR="${WINKVZ_FIXTURES_DIR}"
+    WINKVZ_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

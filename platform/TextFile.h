@@ -1,0 +1,59 @@
+#pragma once
+// Text files read as bytes, line by line, with one trailing CR removed from
+// each line (every other character kept); text written with CR LF.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class TextReader {
+ public:
+  TextReader() = default;
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  bool Open(const std::string& path);
+  bool IsOpen() const { return file_ != nullptr; }
+  // Next line without its LF and one trailing CR; FALSE at the end of the file.
+  bool ReadLine(std::string& line);
+  // Back to the start of the file.
+  void Rewind();
+  void Close();
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+// Reads the whole file as lines; FALSE when it cannot be opened.
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+
+// Writes text, turning every LF that is not already preceded by CR into CR LF.
+class TextWriter {
+ public:
+  TextWriter() = default;
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  bool Open(const std::string& path, bool append = false);
+  bool IsOpen() const { return file_ != nullptr; }
+  bool Write(std::string_view text);
+  bool WriteLine(std::string_view text) { return Write(text) && Write("\n"); }
+  bool Flush();
+  // FALSE when a write or the close failed.
+  bool Close();
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+  bool lastWasCR_ = false;
+};
+
+// Writes a whole file atomically (temporary file in the same folder, then
+// rename). The bytes are written as given.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+}  // namespace platform

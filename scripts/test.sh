@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds WinKVZ2 and runs every test:
+#   1. the whole project (gcc), all tests, the user interface offscreen;
+#   2. the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. the fuzz targets (clang, libFuzzer), each for a bounded time.
+# Environment: FUZZ_SECONDS (default 60), JOBS (default: number of cores),
+# SKIP_SANITIZE=1 / SKIP_FUZZ=1 to leave a stage out during development.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+"$root/scripts/install-deps.sh"
+
+jobs=${JOBS:-$(nproc)}
+export QT_QPA_PLATFORM=offscreen
+export CTEST_OUTPUT_ON_FAILURE=1
+# Keep tests away from the user's own profile and runtime folder.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+
+echo "== build and test"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build -j "$jobs" --timeout 300
+
+if [ "${SKIP_SANITIZE:-0}" != 1 ]; then
+  echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWINKVZ_SANITIZE=ON -DWINKVZ_GUI=OFF >/dev/null
+  cmake --build build-asan -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan -j "$jobs" --timeout 600 -L unit
+fi
+
+if [ "${SKIP_FUZZ:-0}" != 1 ]; then
+  echo "== fuzz targets"
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWINKVZ_FUZZ=ON -DWINKVZ_GUI=OFF \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  cmake --build build-fuzz -j "$jobs"
+  "$root/scripts/fuzz.sh" build-fuzz "${FUZZ_SECONDS:-60}"
+fi
+echo "All test stages passed."
