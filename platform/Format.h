@@ -6,8 +6,9 @@
 //
 // Supported: %% and %[flags][width][.precision][h|l|ll]conv with flags
 // "-0+ #", width and precision as numbers or '*' (taken from the arguments),
-// conversions d i u x X o c s. A number given to %s prints in decimal; a text
-// given to a numeric conversion prints as 0.
+// conversions d i u x X o c s f. A number given to %s prints in decimal; a
+// text given to a numeric conversion prints as 0; a whole number given to %f
+// prints as that number, a fraction given to an integer conversion is cut.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -28,16 +29,19 @@ class FormatArg {
   FormatArg(unsigned short v) : v_(static_cast<std::int64_t>(v)) {}
   FormatArg(unsigned char v) : v_(static_cast<std::int64_t>(v)) {}
   FormatArg(char v) : v_(static_cast<std::int64_t>(static_cast<unsigned char>(v))) {}
+  FormatArg(double v) : v_(v) {}
   FormatArg(const char* s) : v_(std::string(s ? s : "")) {}
   FormatArg(const std::string& s) : v_(s) {}
   FormatArg(std::string_view s) : v_(std::string(s)) {}
 
   bool IsText() const { return std::holds_alternative<std::string>(v_); }
-  std::int64_t Number() const { return IsText() ? 0 : std::get<std::int64_t>(v_); }
+  bool IsReal() const { return std::holds_alternative<double>(v_); }
+  std::int64_t Number() const;
+  double Real() const;
   const std::string& Text() const;
 
  private:
-  std::variant<std::int64_t, std::string> v_;
+  std::variant<std::int64_t, std::string, double> v_;
 };
 
 std::string Format(std::string_view format, std::initializer_list<FormatArg> args = {});
