@@ -255,6 +255,20 @@ std::string FormatList(std::string_view format, const FormatArg* args, std::size
   return out;
 }
 
+char FirstConversion(std::string_view format) {
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    std::size_t j = i + 1;
+    if (j < format.size() && format[j] == '%') {
+      i = j;
+      continue;
+    }
+    while (j < format.size() && std::string_view("-+ #0123456789.*hlLIjqzt").find(format[j]) != std::string_view::npos) ++j;
+    return j < format.size() ? format[j] : 0;
+  }
+  return 0;
+}
+
 std::int64_t FormatArg::Number() const {
   if (const auto* n = std::get_if<std::int64_t>(&v_)) return *n;
   if (const auto* d = std::get_if<double>(&v_)) {

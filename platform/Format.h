@@ -45,6 +45,10 @@ class FormatArg {
 };
 
 std::string Format(std::string_view format, std::initializer_list<FormatArg> args = {});
+// Conversion letter of the first placeholder of a format ("%%" is none);
+// 0 when there is none.
+char FirstConversion(std::string_view format);
+
 // Same, over an argument array (for callers that build the list).
 std::string FormatList(std::string_view format, const FormatArg* args, std::size_t count);
 
