@@ -53,7 +53,8 @@ function(winkvz_tests name folder)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(test_${name} PRIVATE
     WINKVZ_FIXTURES_DIR="${WINKVZ_FIXTURES_DIR}"
-    WINKVZ_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    WINKVZ_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    WINKVZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   if(NOT T_LABELS)
     set(T_LABELS unit)

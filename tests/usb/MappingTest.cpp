@@ -67,7 +67,7 @@ TEST(DriverCodes, PipeNamesSplitBackIntoTheirParts) {
 }
 
 TEST(UdevRule, GrantsTheProgrammersVendorId) {
-  std::ifstream in(std::string(WINKVZ_FIXTURES_DIR) + "/../usb/60-kvzs2.rules");
+  std::ifstream in(std::string(WINKVZ_SOURCE_DIR) + "/usb/60-kvzs2.rules");
   std::stringstream text;
   text << in.rdbuf();
   char vendor[64];
