@@ -38,6 +38,10 @@ class ILinkHost {
   // each data address plus the offset. Leaves the link's status word 0 after
   // success and not 0 after a failure.
   virtual bool DownloadAt(const std::string& path, DWORD offset) = 0;
+
+  // Replaces the status word of the document's link (the erase result text
+  // turns a program defect of the zero write into 0x5D00).
+  virtual void SetLinkStatus(DWORD status) = 0;
 };
 
 // The host in force; nullptr until the document (or a test) installs one.

@@ -1,0 +1,26 @@
+#include "link/LogMessage.h"
+
+// Constructed before the application starts, destroyed at exit.
+CLogMessage theLogMessage;
+
+CLogMessage::~CLogMessage() = default;
+
+void CLogMessage::Compose() {
+  text = header;
+  text += error.empty() ? result : error;
+}
+
+void CLogMessage::Clear() {
+  text.clear();
+  header.clear();
+  result.clear();
+  error.clear();
+}
+
+std::string CLogMessage::GetAreaName(int area) { return area == 1 ? "BOOT" : "NORMAL"; }
+
+void CLogMessage::FormatError(DWORD status) {
+  Clear();
+  if (status > 0xFF) error = ErrorTextOfStatus(status);
+  Compose();
+}

@@ -1,0 +1,119 @@
+#include "link/SerialPort.h"
+
+#include <cstdlib>
+
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+
+CSerialPort::CSerialPort() : CSerialPort(platform::MakeSerialLine()) {}
+
+CSerialPort::CSerialPort(std::unique_ptr<platform::ISerialLine> line) : m_line(std::move(line)) {}
+
+CSerialPort::~CSerialPort() { Close(); }
+
+std::string CSerialPort::DevicePath(unsigned portNumber) {
+  if (portNumber < 1 || portNumber > 9) return "";
+  std::string name = "COM*";
+  name[3] = static_cast<char>('0' + portNumber);
+  if (const char* env = std::getenv(("WINKVZ2_" + name).c_str()); env && *env) return env;
+  std::string mapped = platform::GetProfileString("Linux Serial Ports", name, "",
+                                                  platform::ProfilePath());
+  if (!mapped.empty()) return mapped;
+  return "/dev/ttyS" + std::to_string(portNumber - 1);
+}
+
+bool CSerialPort::Open(unsigned portNumber) {
+  if (portNumber < 1 || portNumber > 9 || !m_line) return false;
+  if (IsOpen()) Close();
+  if (!m_line->Open(DevicePath(portNumber))) {
+    m_portNumber = 0;
+    return false;
+  }
+  m_portNumber = portNumber;
+  return true;
+}
+
+bool CSerialPort::Close() {
+  if (!IsOpen()) return false;
+  bool ok = m_line->Close();
+  if (!m_line->IsOpen()) m_portNumber = 0;
+  return ok;
+}
+
+bool CSerialPort::Write(const void* buffer, DWORD count, DWORD* written) {
+  std::size_t done = 0;
+  bool ok = m_line && (buffer || count == 0) && m_line->Write(buffer, count, done);
+  if (written) *written = static_cast<DWORD>(done);
+  return ok && done == count;
+}
+
+bool CSerialPort::Read(void* buffer, DWORD count, DWORD* read) {
+  if (buffer && count > 0) static_cast<char*>(buffer)[0] = 0;
+  std::size_t got = 0;
+  bool ok = m_line && (buffer || count == 0) && m_line->Read(buffer, count, got);
+  if (read) *read = static_cast<DWORD>(got);
+  return ok;
+}
+
+bool CSerialPort::GetState(DWORD* baudRate, BYTE* byteSize, BYTE* parity, BYTE* stopBits) {
+  platform::LineSettings s;
+  bool ok = m_line && m_line->GetSettings(s);
+  if (!ok) s = platform::LineSettings{0, 0, 0, 0};
+  if (baudRate) *baudRate = s.baudRate;
+  if (byteSize) *byteSize = s.byteSize;
+  if (parity) *parity = s.parity;
+  if (stopBits) *stopBits = s.stopBits;
+  return ok;
+}
+
+bool CSerialPort::SetState(DWORD baudRate, BYTE byteSize, BYTE parity, BYTE stopBits) {
+  platform::LineSettings s;
+  if (!m_line || !m_line->GetSettings(s)) return false;
+  s.baudRate = baudRate;
+  s.byteSize = byteSize;
+  s.parity = parity;
+  s.stopBits = stopBits;
+  if (m_line->SetSettings(s)) return true;
+  ClearError(nullptr, nullptr);
+  return false;
+}
+
+bool CSerialPort::SetTimeouts(DWORD readInterval, DWORD readMultiplier, DWORD readConstant,
+                              DWORD writeMultiplier, DWORD writeConstant) {
+  return m_line && m_line->SetTimeouts(platform::LineTimeouts{
+                       readInterval, readMultiplier, readConstant, writeMultiplier, writeConstant});
+}
+
+bool CSerialPort::EscapeFunction(int function) {
+  if (!m_line) return false;
+  using platform::LineEscape;
+  switch (function) {
+    case kSetXoff: return m_line->Escape(LineEscape::kSetXoff);
+    case kSetXon: return m_line->Escape(LineEscape::kSetXon);
+    case kSetRts: return m_line->Escape(LineEscape::kSetRts);
+    case kClearRts: return m_line->Escape(LineEscape::kClearRts);
+    case kSetDtr: return m_line->Escape(LineEscape::kSetDtr);
+    case kClearDtr: return m_line->Escape(LineEscape::kClearDtr);
+    case kSetBreak: return m_line->Escape(LineEscape::kSetBreak);
+    case kClearBreak: return m_line->Escape(LineEscape::kClearBreak);
+    default: return false;
+  }
+}
+
+bool CSerialPort::Purge(DWORD flags) {
+  if (!IsOpen()) return false;
+  return m_line->Purge((flags & kPurgeRxClear) != 0, (flags & kPurgeTxClear) != 0);
+}
+
+bool CSerialPort::ClearError(DWORD* errors, platform::LineStatus* status) {
+  std::uint32_t bits = 0;
+  platform::LineStatus st;
+  bool ok = m_line && m_line->ReadStatus(bits, st);
+  if (errors) *errors = bits;
+  if (status) *status = st;
+  return ok;
+}
+
+bool CSerialPort::WaitForInput(DWORD milliseconds) {
+  return m_line && m_line->WaitForInput(milliseconds);
+}

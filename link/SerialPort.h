@@ -1,0 +1,91 @@
+#pragma once
+// The RS-232C port to the programmer: one serial line, COM1 to COM9.
+//
+// COMn names a device: the environment variable WINKVZ2_COMn when set, else
+// the key COMn of the profile section [Linux Serial Ports] (for example
+// COM1=/dev/ttyUSB0), else /dev/ttyS<n-1>.
+//
+// The port keeps no buffers and no time-outs of its own: settings, time-outs
+// and error state belong to the line. Write, Read, GetState, SetState and
+// SetTimeouts are virtual, in this order after the destructor; the
+// programmer link replaces SetTimeouts, and callers reach these only through
+// the virtual table so that the replacement holds everywhere.
+#include <memory>
+#include <string>
+
+#include "platform/SerialLine.h"
+#include "platform/Types.h"
+
+class CSerialPort {
+ public:
+  // Escape function codes (EscapeFunction).
+  static constexpr int kSetXoff = 1;
+  static constexpr int kSetXon = 2;
+  static constexpr int kSetRts = 3;
+  static constexpr int kClearRts = 4;
+  static constexpr int kSetDtr = 5;
+  static constexpr int kClearDtr = 6;
+  static constexpr int kSetBreak = 8;
+  static constexpr int kClearBreak = 9;
+
+  // Purge flags (Purge). The aborts have nothing to do: every operation of
+  // the port completes before it returns.
+  static constexpr DWORD kPurgeTxAbort = 0x0001;
+  static constexpr DWORD kPurgeRxAbort = 0x0002;
+  static constexpr DWORD kPurgeTxClear = 0x0004;
+  static constexpr DWORD kPurgeRxClear = 0x0008;
+
+  // A port over the system's serial line.
+  CSerialPort();
+  // A port over the given line (tests pass a fake).
+  explicit CSerialPort(std::unique_ptr<platform::ISerialLine> line);
+  CSerialPort(const CSerialPort&) = delete;
+  CSerialPort& operator=(const CSerialPort&) = delete;
+
+  // Closes the port.
+  virtual ~CSerialPort();
+
+  // Writes `count` bytes; `written` (may be null) receives the count that
+  // went out. FALSE unless every byte was written.
+  virtual bool Write(const void* buffer, DWORD count, DWORD* written = nullptr);
+  // Sets the first byte of the buffer to 0, then reads up to `count` bytes
+  // under the line's read time-outs; `read` (may be null) receives the count.
+  virtual bool Read(void* buffer, DWORD count, DWORD* read = nullptr);
+  // Reads the line state into every non-null output; on failure sets every
+  // non-null output to 0 and returns FALSE.
+  virtual bool GetState(DWORD* baudRate, BYTE* byteSize, BYTE* parity, BYTE* stopBits);
+  // Replaces exactly these four settings (parity 0 none, 1 odd, 2 even,
+  // 3 mark, 4 space; stop bits 0 one, 1 one and a half, 2 two). When the
+  // line refuses, its error state is cleared and the result is FALSE.
+  virtual bool SetState(DWORD baudRate, BYTE byteSize, BYTE parity, BYTE stopBits);
+  // The line's time-outs in milliseconds (see platform::LineTimeouts).
+  virtual bool SetTimeouts(DWORD readInterval, DWORD readMultiplier, DWORD readConstant,
+                           DWORD writeMultiplier, DWORD writeConstant);
+
+  // Opens COMn exclusively. Refuses n outside 1 to 9 (FALSE, nothing
+  // changed). An open port is closed first. On failure the port is closed
+  // and its number 0.
+  bool Open(unsigned portNumber);
+  // FALSE when not open, or when closing failed.
+  bool Close();
+  // One of the escape function codes above.
+  bool EscapeFunction(int function);
+  // Any of the purge flags above.
+  bool Purge(DWORD flags);
+  // Reads and clears the line's error bits (platform::kLineError*) and its
+  // queue counts; either pointer may be null.
+  bool ClearError(DWORD* errors, platform::LineStatus* status);
+  // Waits up to `milliseconds` for input: TRUE as soon as a byte is pending
+  // or the line has an error to report, FALSE when the time ran out or the
+  // port is closed. Reply waits use it with the time that is left.
+  bool WaitForInput(DWORD milliseconds);
+
+  bool IsOpen() const { return m_line && m_line->IsOpen(); }
+  DWORD PortNumber() const { return m_portNumber; }
+  // The device that COMn names (see above); "" for n outside 1 to 9.
+  static std::string DevicePath(unsigned portNumber);
+
+ protected:
+  std::unique_ptr<platform::ISerialLine> m_line;  // the port "handle"; closed when not open
+  DWORD m_portNumber = 0;                         // 1 to 9 while open, else 0
+};

@@ -1,0 +1,55 @@
+#pragma once
+// A stand-in for the document in the link tests: owns a device information
+// object, records what the link asks of the document, and is the host in
+// force for its lifetime (the previous host comes back when it is destroyed).
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "device/McuInfo.h"
+#include "link/LinkHost.h"
+
+class FakeLinkHost : public ILinkHost {
+ public:
+  struct Message {
+    std::string text;
+    bool box = false;
+    std::string caption;
+  };
+
+  FakeLinkHost();
+  ~FakeLinkHost() override;
+  FakeLinkHost(const FakeLinkHost&) = delete;
+  FakeLinkHost& operator=(const FakeLinkHost&) = delete;
+
+  CMcuInfo& McuInfo() override { return info; }
+  void ShowMessage(const std::string& text, bool box, const std::string& caption) override;
+  // blockLists when set, else one block of the whole range for the command.
+  void BuildBlockList(DWORD start, DWORD end, WORD command, int area,
+                      std::vector<BlockCommand>& list) override;
+  bool Program(CommandParams& params, bool prepare, bool log) override;
+  bool DownloadAt(const std::string& path, DWORD offset) override;
+  void SetLinkStatus(DWORD status) override;
+
+  // Appends a device record and selects it; returns its index.
+  int AddDevice(const CMcuDevice& device = CMcuDevice());
+
+  CMcuInfo info;
+  std::vector<Message> messages;
+
+  std::function<void(DWORD, DWORD, WORD, int, std::vector<BlockCommand>&)> blockLists;
+  int blockListCalls = 0;
+
+  bool programResult = true;
+  int programCalls = 0;
+
+  std::function<bool(const std::string&, DWORD)> download;  // default: true
+  std::vector<std::pair<std::string, DWORD>> downloads;
+
+  std::function<void(DWORD)> onSetLinkStatus;  // e.g. writes the link under test
+  std::vector<DWORD> linkStatusWrites;
+
+ private:
+  ILinkHost* previous_;
+};
