@@ -2,6 +2,11 @@
 # one GoogleTest executable per layer's test folder.
 
 set(WINKVZ_WARNINGS -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports std::string assignments of literals as overlapping copies
+  # at -O2 (a known false positive of its -Wrestrict).
+  list(APPEND WINKVZ_WARNINGS -Wno-restrict)
+endif()
 
 if(WINKVZ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -1,0 +1,197 @@
+#include "device/HexRecords.h"
+
+#include <cstring>
+#include <utility>
+
+#include "platform/Strings.h"
+
+namespace hexrec {
+
+namespace {
+
+// Digit values, -1 for every other character.
+struct HexTable {
+  signed char v[256];
+  constexpr HexTable() : v() {
+    for (int i = 0; i < 256; ++i) v[i] = -1;
+    for (int i = 0; i < 10; ++i) v['0' + i] = static_cast<signed char>(i);
+    for (int i = 0; i < 6; ++i) {
+      v['A' + i] = static_cast<signed char>(10 + i);
+      v['a' + i] = static_cast<signed char>(10 + i);
+    }
+  }
+};
+constexpr HexTable kHex;
+
+inline int Digit(char c) { return kHex.v[static_cast<unsigned char>(c)]; }
+
+const char kUpper[] = "0123456789ABCDEF";
+
+void AppendHex(std::string& s, DWORD value, int digits) {
+  for (int i = digits - 1; i >= 0; --i) s.push_back(kUpper[(value >> (4 * i)) & 0xF]);
+}
+
+}  // namespace
+
+DWORD HexField(std::string_view s, std::size_t pos, std::size_t width) {
+  if (pos >= s.size()) return 0;
+  std::string_view field = s.substr(pos, width);
+  // Plain digits (the usual case) read directly; anything else (blanks, a
+  // "0x", a stray character) goes through the one reader for its rules.
+  DWORD value = 0;
+  for (char c : field) {
+    int d = Digit(c);
+    if (d < 0) return platform::ParseHex32(field);
+    value = (value << 4) | static_cast<DWORD>(d);
+  }
+  return value;
+}
+
+BYTE DataByte(std::string_view data, std::size_t i) {
+  std::size_t pos = 2 * i;
+  if (pos + 1 < data.size()) {
+    int hi = Digit(data[pos]), lo = Digit(data[pos + 1]);
+    if (hi >= 0 && lo >= 0) return static_cast<BYTE>((hi << 4) | lo);
+  }
+  return static_cast<BYTE>(HexField(data, pos, 2));
+}
+
+BYTE SumBytes(std::string_view data, std::size_t count) {
+  const char* p = data.data();
+  std::size_t whole = data.size() / 2;
+  if (whole > count) whole = count;
+  unsigned sum = 0;
+  std::size_t i = 0;
+  for (; i < whole; ++i) {
+    int hi = Digit(p[2 * i]), lo = Digit(p[2 * i + 1]);
+    if ((hi | lo) < 0) break;
+    sum += static_cast<unsigned>((hi << 4) | lo);
+  }
+  for (; i < count; ++i) sum += DataByte(data, i);  // anything unusual: the general rule
+  return static_cast<BYTE>(sum);
+}
+
+bool ParseIntelLine(std::string_view line, IntelLine& out) {
+  if (line.size() < 11) return false;
+  out.byteCount = HexField(line, 1, 2);
+  out.address = HexField(line, 3, 4);
+  out.type = HexField(line, 7, 2);
+  out.data = line.substr(9, 2 * static_cast<std::size_t>(out.byteCount));
+  return true;
+}
+
+bool ParseSRecordLine(std::string_view line, SRecordLine& out) {
+  if (line.size() < 10) return false;
+  std::size_t addressDigits;
+  DWORD overhead;
+  switch (line[1]) {
+    case '1': addressDigits = 4; overhead = 3; break;
+    case '2': addressDigits = 6; overhead = 4; break;
+    case '3': addressDigits = 8; overhead = 5; break;
+    default: return false;
+  }
+  out.kind = line[1];
+  out.count = HexField(line, 2, 2);
+  out.address = HexField(line, 4, addressDigits);
+  out.dataBytes = out.count > overhead ? out.count - overhead : 0;
+  std::size_t dataPos = 4 + addressDigits;
+  out.data = dataPos < line.size() ? line.substr(dataPos, 2 * static_cast<std::size_t>(out.dataBytes))
+                                   : std::string_view();
+  return true;
+}
+
+std::string IntelRecord(BYTE type, WORD address, const BYTE* data, std::size_t count) {
+  std::string s;
+  s.reserve(11 + 2 * count);
+  s.push_back(':');
+  BYTE sum = static_cast<BYTE>(count + (address >> 8) + (address & 0xFF) + type);
+  AppendHex(s, static_cast<DWORD>(count & 0xFF), 2);
+  AppendHex(s, address, 4);
+  AppendHex(s, type, 2);
+  for (std::size_t i = 0; i < count; ++i) {
+    AppendHex(s, data[i], 2);
+    sum = static_cast<BYTE>(sum + data[i]);
+  }
+  AppendHex(s, static_cast<BYTE>(0x100 - sum), 2);
+  return s;
+}
+
+std::string SRecord(char kind, DWORD address, const BYTE* data, std::size_t count) {
+  int addressBytes = 2;
+  if (kind == '2' || kind == '8') addressBytes = 3;
+  if (kind == '3' || kind == '7') addressBytes = 4;
+  std::string s;
+  s.reserve(4 + 2 * (addressBytes + count + 1));
+  s.push_back('S');
+  s.push_back(kind);
+  DWORD length = static_cast<DWORD>(addressBytes + count + 1);
+  BYTE sum = static_cast<BYTE>(length);
+  AppendHex(s, length & 0xFF, 2);
+  AppendHex(s, address, 2 * addressBytes);
+  for (int i = 0; i < addressBytes; ++i) sum = static_cast<BYTE>(sum + ((address >> (8 * i)) & 0xFF));
+  for (std::size_t i = 0; i < count; ++i) {
+    AppendHex(s, data[i], 2);
+    sum = static_cast<BYTE>(sum + data[i]);
+  }
+  AppendHex(s, static_cast<BYTE>(~sum), 2);
+  return s;
+}
+
+namespace {
+constexpr std::size_t kBlock = 256 * 1024;
+}  // namespace
+
+bool LineReader::Open(const std::string& path) {
+  Close();
+  file_ = std::fopen(path.c_str(), "rb");
+  if (!file_) return false;
+  if (capacity_ < kBlock) {
+    buffer_.reset(new char[kBlock]);
+    capacity_ = kBlock;
+  }
+  begin_ = end_ = 0;
+  eof_ = false;
+  return true;
+}
+
+void LineReader::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+bool LineReader::Next(std::string_view& line) {
+  if (!file_) return false;
+  for (;;) {
+    const char* base = buffer_.get();
+    if (const void* lf = std::memchr(base + begin_, '\n', end_ - begin_)) {
+      std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - base);
+      line = std::string_view(base + begin_, at - begin_);
+      begin_ = at + 1;
+      break;
+    }
+    if (eof_) {
+      if (begin_ == end_) return false;
+      line = std::string_view(base + begin_, end_ - begin_);
+      begin_ = end_;
+      break;
+    }
+    // Keep the unfinished line at the front; a line longer than the buffer
+    // makes it grow.
+    std::memmove(buffer_.get(), base + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    if (end_ == capacity_) {
+      std::unique_ptr<char[]> bigger(new char[capacity_ * 2]);
+      std::memcpy(bigger.get(), buffer_.get(), end_);
+      buffer_ = std::move(bigger);
+      capacity_ *= 2;
+    }
+    std::size_t n = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_);
+    if (n == 0) eof_ = true;
+    end_ += n;
+  }
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return true;
+}
+
+}  // namespace hexrec
