@@ -3,7 +3,7 @@
 # Usage: scripts/fuzz.sh BUILD_DIR SECONDS
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$1; seconds=$2
+build=$(cd "$1" && pwd); seconds=$2
 targets=$(find "$build/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x 2>/dev/null | sort)
 if [ -z "$targets" ]; then echo "no fuzz targets"; exit 0; fi
 pids=(); names=()
