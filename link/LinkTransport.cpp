@@ -1,11 +1,40 @@
 // The link transport: frames and data phases over RS-232C or USB.
 //
-// Placeholder bodies until the transport is written: every exchange fails
-// with 0xB000 (nothing set up) and sends nothing. SetTimeouts and the
-// choice of the interface are final.
+// The active interface is read from the device information on every call.
+// RS-232C: frames go out in one write; replies come in one character at a
+// time, each within the serial reply time-out. USB: every exchange opens
+// the programmer's device and the exchange's last reply closes it; replies
+// are 64-byte packets, data phases go through the pipes in 256-byte chunks.
+//
+// Every pipe transfer compares the bytes it asked for with the bytes moved:
+// a short transfer is an error, never data taken as complete.
+#include <algorithm>
+#include <cstring>
+
 #include "device/McuInfo.h"
 #include "link/LinkHost.h"
 #include "link/ProgrammerLink.h"
+#include "platform/Clock.h"
+#include "usb/ProgrammerUsbId.h"
+
+namespace {
+
+constexpr char kReplyStart = '[';
+constexpr char kReplyEnd = ']';
+constexpr DWORD kUsbOpenMask = UUSBD_MATCH_VENDOR | UUSBD_MATCH_PRODUCT;  // 0x0C
+constexpr BYTE kUsbInterface = 0;
+constexpr BYTE kUsbWritePipe = 1;
+constexpr BYTE kUsbReadPipe = 0;
+constexpr DWORD kEndRamWriteTimeout = 5000;
+// A text of hexadecimal pairs fills the send buffer up to this many bytes.
+constexpr std::size_t kMaxHexDataBytes = CProgrammerLink::kSendBufferSize - 1;
+
+WORD UsbProductId() {
+  ILinkHost* host = LinkHost();
+  return host ? host->McuInfo().usbProductId : 0;
+}
+
+}  // namespace
 
 bool CProgrammerLink::IsUsbActive() const {
   ILinkHost* host = LinkHost();
@@ -20,57 +49,336 @@ bool CProgrammerLink::SetTimeouts(DWORD, DWORD, DWORD readConstant, DWORD, DWORD
   return true;
 }
 
-namespace {
-bool NotSetUp(DWORD& status) {
-  status = kStatusSetupFailed;
-  return false;
+// ---- Frames ----
+
+bool CProgrammerLink::SendFrame(const std::string& frame, std::size_t length) {
+  const std::size_t n = std::min(length, frame.size());
+  auto failed = [&](DWORD status) {
+    m_lastSentFrame.clear();
+    m_status = status;
+    return false;
+  };
+  if (!IsUsbActive()) {
+    if (!Write(frame.data(), static_cast<DWORD>(n))) return failed(kStatusSendFailed);
+    SetLastSentFrame(frame.substr(0, n));
+    return true;
+  }
+  if (!OpenUsb()) return failed(kStatusSetupFailed);
+  if (n > 0xFFFF || Uusbd_SendData(m_usbSlot, static_cast<uint16_t>(n), frame.data()) != 1) {
+    CloseUsb();
+    return failed(kStatusSendFailed);
+  }
+  SetLastSentFrame(frame.substr(0, n));
+  return true;
 }
+
+bool CProgrammerLink::ReceiveReply(std::string& reply, bool closeAfter) {
+  const bool usb = IsUsbActive();
+  bool received = false;
+  if (usb) {
+    ReceiveReplyUsb(reply, kReplyStart, kReplyEnd);
+    if (closeAfter) CloseUsb();
+  } else {
+    ReceiveReplySerial(reply, kReplyStart, kReplyEnd);
+  }
+  if (!IsStatusSuccess(m_status)) {
+    reply.clear();
+    m_lastReply.clear();
+  } else {
+    SetLastReply(reply);
+    received = CheckReply(reply);
+  }
+  // A failed reply ends the exchange: the device is kept open only for the
+  // data phase of a good reply.
+  if (usb && !received) CloseUsb();
+  return received;
+}
+
+// ---- RS-232C ----
+
+namespace {
+
+// Waits until the input queue holds at least `least` bytes, within the
+// serial reply time-out counted from the call, and reads what is queued up
+// to `most` bytes. A line error is purged once; when it persists, 0xB300.
+bool ReadQueued(CProgrammerLink& link, void* destination, DWORD least, DWORD most, DWORD& got) {
+  got = 0;
+  const std::uint32_t started = platform::TickCount();
+  for (;;) {
+    // Sleeps in the line until a byte is there (at once when one is) or
+    // the time is up; then the error state and the queue decide.
+    const std::uint32_t elapsed = platform::TicksSince(started);
+    if (elapsed <= link.m_serialReplyTimeout) {
+      const std::uint32_t left = link.m_serialReplyTimeout - elapsed;
+      link.WaitForInput(std::max(left, left + 1));  // just past the time-out
+    }
+    DWORD errors = 0;
+    platform::LineStatus queue;
+    if (!link.ClearError(&errors, &queue)) {
+      link.m_status = kStatusReceiveFailed;
+      return false;
+    }
+    if (errors != 0) {
+      link.Purge(CSerialPort::kPurgeRxClear);
+      if (!link.ClearError(&errors, &queue) || errors != 0) {
+        link.m_status = kStatusReceiveFailed;
+        return false;
+      }
+    }
+    if (queue.inQueue >= least) {
+      const DWORD count = std::min<DWORD>(queue.inQueue, most);
+      if (!link.Read(destination, count, &got) || got < least) {
+        link.m_status = kStatusReceiveFailed;
+        return false;
+      }
+      link.m_status = 0;
+      return true;
+    }
+    if (platform::TicksSince(started) > link.m_serialReplyTimeout) {
+      link.m_status = kStatusReplyTimeout;
+      return false;
+    }
+  }
+}
+
+// The characters of one reply, one at a time, each within the time-out.
+// What the line already holds is fetched in one read (never more than the
+// reply may still have): those characters arrived in time, and whatever
+// follows the reply is purged with the rest of the input when it ends.
+class ReplyCharacters {
+ public:
+  explicit ReplyCharacters(CProgrammerLink& link) : link_(link) {}
+  bool Next(char& c, std::size_t position) {
+    if (next_ == have_) {
+      DWORD got = 0;
+      const DWORD room = static_cast<DWORD>(CProgrammerLink::kReplySize - position);
+      if (!ReadQueued(link_, buffer_, 1, room, got)) return false;
+      have_ = got;
+      next_ = 0;
+    }
+    c = buffer_[next_++];
+    return true;
+  }
+
+ private:
+  CProgrammerLink& link_;
+  char buffer_[CProgrammerLink::kReplySize];
+  std::size_t have_ = 0, next_ = 0;
+};
+
 }  // namespace
 
-bool CProgrammerLink::SendFrame(const std::string&, std::size_t) {
-  m_lastSentFrame.clear();
-  return NotSetUp(m_status);
-}
-
-bool CProgrammerLink::ReceiveReply(std::string& reply, bool) {
+bool CProgrammerLink::ReceiveReplySerial(std::string& reply, char start, char end) {
   reply.clear();
-  m_lastReply.clear();
-  return NotSetUp(m_status);
+  m_status = kStatusBadData;
+  auto fail = [&](bool setBadData) {
+    Purge(kPurgeRxClear);
+    reply.clear();
+    if (setBadData) m_status = kStatusBadData;
+    return false;
+  };
+  ReplyCharacters input(*this);
+  for (std::size_t position = 0; position < kReplySize; ++position) {
+    char c = 0;
+    if (!input.Next(c, position)) return fail(false);  // 0xB100 or 0xB300 stands
+    if (position == 0 && c != start) return fail(true);
+    reply.push_back(c);
+    if (c == end) {
+      Purge(kPurgeRxClear);
+      m_status = 0;
+      return true;
+    }
+  }
+  return fail(true);
 }
 
-bool CProgrammerLink::ReceiveReplySerial(std::string& reply, char, char) {
+bool CProgrammerLink::ReadSerialBytes(void* destination, DWORD count, DWORD* countRead) {
+  DWORD got = 0;
+  const bool ok = ReadQueued(*this, destination, count, count, got);
+  if (countRead) *countRead = got;
+  return ok;
+}
+
+// ---- USB device ----
+
+bool CProgrammerLink::OpenUsb() {
+  // An exchange never leaves a slot behind: a device still open from an
+  // earlier exchange is closed before the next open.
+  CloseUsb();
+  const int slot = Uusbd_Open_mask(kUsbOpenMask, 0, 0, kProgrammerUsbVendorId, UsbProductId(), 0);
+  if (slot < 0) return false;
+  m_usbSlot = slot;
+  if (Uusbd_Check(slot) != UUSBD_CHECK_ANSWERS) {
+    CloseUsb();
+    return false;
+  }
+  m_writeBuffer = std::make_unique<BYTE[]>(kUsbWriteBufferSize);
+  m_readBuffer = std::make_unique<BYTE[]>(kUsbReadBufferSize);
+  m_writePipe = Uusbd_OpenPipe(slot, kUsbInterface, kUsbWritePipe);
+  m_readPipe = Uusbd_OpenPipe(slot, kUsbInterface, kUsbReadPipe);
+  if (m_writePipe == UUSBD_INVALID_PIPE || m_readPipe == UUSBD_INVALID_PIPE) {
+    CloseUsb();
+    return false;
+  }
+  return true;
+}
+
+void CProgrammerLink::CloseUsb() {
+  if (m_writePipe != UUSBD_INVALID_PIPE) Uusbd_ClosePipe(m_writePipe);
+  if (m_readPipe != UUSBD_INVALID_PIPE) Uusbd_ClosePipe(m_readPipe);
+  m_writePipe = UUSBD_INVALID_PIPE;
+  m_readPipe = UUSBD_INVALID_PIPE;
+  if (m_usbSlot != -1) Uusbd_Close(m_usbSlot);
+  m_usbSlot = -1;
+  m_writeBuffer.reset();
+  m_readBuffer.reset();
+}
+
+bool CProgrammerLink::ReceiveReplyUsb(std::string& reply, char start, char end) {
   reply.clear();
-  return NotSetUp(m_status);
+  m_status = 0;
+  const std::uint32_t started = platform::TickCount();
+  for (;;) {
+    if (platform::TicksSince(started) > m_usbReplyTimeout) {
+      m_status = kStatusReplyTimeout;
+      return false;
+    }
+    BYTE packet[kUsbReplyPacket] = {};
+    if (m_usbSlot < 0 || !Uusbd_ReceiveData(m_usbSlot, kUsbReplyPacket, packet)) {
+      m_status = kStatusBadData;
+      return false;
+    }
+    // The packet's text ends at its first NUL or at its 64th byte.
+    const auto* text = reinterpret_cast<const char*>(packet);
+    const std::string candidate(text, strnlen(text, kUsbReplyPacket));
+    if (candidate.empty() || packet[0] == kAck || candidate.front() != start ||
+        candidate.back() != end || GetHexField(candidate, 3, 4) != m_expectedEcho)
+      continue;
+    reply = candidate;
+    return true;
+  }
 }
 
-bool CProgrammerLink::ReadSerialBytes(void*, DWORD, DWORD* countRead) {
-  if (countRead) *countRead = 0;
-  return NotSetUp(m_status);
+bool CProgrammerLink::WritePipe(const BYTE* bytes, DWORD count) {
+  if (m_writePipe == UUSBD_INVALID_PIPE || (count > 0 && !bytes)) return false;
+  uint32_t moved = 0;
+  return Uusbd_WritePipe(m_writePipe, bytes, count, &moved) && moved == count;
 }
 
-bool CProgrammerLink::ReceiveReplyUsb(std::string& reply, char, char) {
-  reply.clear();
-  return NotSetUp(m_status);
+bool CProgrammerLink::WriteZeroLengthPacket() { return WritePipe(nullptr, 0); }
+
+bool CProgrammerLink::ReadPipe(WORD* cells, DWORD count) {
+  if (m_readPipe == UUSBD_INVALID_PIPE || !m_readBuffer || !cells || count > kUsbReadBufferSize)
+    return false;
+  uint32_t moved = 0;
+  if (!Uusbd_ReadPipe(m_readPipe, m_readBuffer.get(), count, &moved) || moved != count)
+    return false;
+  for (DWORD i = 0; i < count; ++i) cells[i] = m_readBuffer[i];
+  cells[count] = 0;
+  return true;
 }
 
-bool CProgrammerLink::OpenUsb() { return false; }
+// ---- Data phases ----
 
-void CProgrammerLink::CloseUsb() {}
+namespace {
 
-bool CProgrammerLink::WritePipe(const BYTE*, DWORD) { return false; }
+// The chunks of a USB data phase of n bytes: 256-byte chunks, then the
+// remainder; a zero-length write ends a phase whose last chunk is shorter
+// than 256 bytes and a multiple of 64.
+template <typename WriteChunk, typename WriteZlp>
+bool SendUsbChunks(const BYTE* data, std::size_t n, WriteChunk writeChunk, WriteZlp writeZlp) {
+  constexpr std::size_t kChunk = CProgrammerLink::kUsbChunk;
+  std::size_t offset = 0;
+  for (; n - offset >= kChunk; offset += kChunk)
+    if (!writeChunk(data + offset, kChunk)) return false;
+  const std::size_t rest = n - offset;
+  if (rest == 0) return true;
+  if (!writeChunk(data + offset, rest)) return false;
+  return rest % CProgrammerLink::kUsbReplyPacket != 0 || writeZlp();
+}
 
-bool CProgrammerLink::WriteZeroLengthPacket() { return false; }
+}  // namespace
 
-bool CProgrammerLink::ReadPipe(WORD*, DWORD) { return false; }
+bool CProgrammerLink::SendRamDataHex(const std::string& hexText) {
+  const std::size_t n = hexText.size() / 2;
+  if (n > kMaxHexDataBytes) {
+    m_status = kStatusEndBelowStart;  // too long for the buffer it fills
+    return false;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    m_sendBuffer[i] = static_cast<BYTE>(GetHexField(hexText, 2 * i, 2));
+  return SendRamDataBinary(static_cast<DWORD>(n));
+}
 
-bool CProgrammerLink::SendRamDataHex(const std::string&) { return NotSetUp(m_status); }
+bool CProgrammerLink::SendRamDataBinary(DWORD count) {
+  if (count > kSendBufferSize) {
+    m_status = kStatusEndBelowStart;
+    return false;
+  }
+  if (!IsUsbActive()) {
+    if (!Write(m_sendBuffer.get(), count)) {
+      m_status = kStatusSendFailed;
+      return false;
+    }
+    m_status = 0;
+    return true;
+  }
+  const bool sent = SendUsbChunks(
+      m_sendBuffer.get(), count,
+      [this](const BYTE* chunk, std::size_t size) {
+        if (!m_writeBuffer) return false;
+        std::memcpy(m_writeBuffer.get(), chunk, size);
+        return WritePipe(m_writeBuffer.get(), static_cast<DWORD>(size));
+      },
+      [this] { return WriteZeroLengthPacket(); });
+  if (!sent) {
+    CloseUsb();  // a failed data phase ends the exchange
+    m_status = kStatusSendFailed;
+    return false;
+  }
+  return true;
+}
 
-bool CProgrammerLink::SendRamDataBinary(DWORD) { return NotSetUp(m_status); }
+bool CProgrammerLink::ReceiveRamDataSerial(WORD* cells, DWORD count) {
+  if (!cells) {
+    m_status = kStatusBadData;
+    return false;
+  }
+  for (DWORD i = 0; i < count; ++i) {
+    BYTE b = 0;
+    if (!ReadSerialBytes(&b, 1)) {
+      Purge(kPurgeRxClear);
+      std::fill(cells, cells + count + 1, WORD{0});
+      m_status = kStatusBadData;
+      return false;
+    }
+    cells[i] = b;
+  }
+  cells[count] = 0;
+  m_status = 0;
+  return true;
+}
 
-bool CProgrammerLink::ReceiveRamDataSerial(WORD*, DWORD) { return NotSetUp(m_status); }
+bool CProgrammerLink::ReceiveRamDataUsb(WORD* cells, DWORD count) {
+  m_status = 0;
+  if (!ReadPipe(cells, count)) {
+    if (cells) std::fill(cells, cells + count + 1, WORD{0});
+    CloseUsb();  // a failed data phase ends the exchange
+    m_status = kStatusBadData;
+    return false;
+  }
+  return true;
+}
 
-bool CProgrammerLink::ReceiveRamDataUsb(WORD*, DWORD) { return NotSetUp(m_status); }
+bool CProgrammerLink::EndRamWrite() {
+  SetTimeouts(0, 0, kEndRamWriteTimeout, 0, 0);
+  std::string reply;
+  return ReceiveReply(reply, true);
+}
 
-bool CProgrammerLink::EndRamWrite() { return NotSetUp(m_status); }
-
-bool CProgrammerLink::EndRamWriteChecked(DWORD) { return NotSetUp(m_status); }
+bool CProgrammerLink::EndRamWriteChecked(DWORD expectedSum) {
+  if (!EndRamWrite()) return false;
+  DWORD low = 0, high = 0;
+  if (!GetReplyField(11, 4, low) || !GetReplyField(15, 4, high)) return false;
+  return (high << 16 | low) == expectedSum;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// A programmer link on the emulated programmer, in-process: RS-232C over a
+// real pseudo-terminal (WINKVZ2_COM1 names its slave end, the port opened
+// as the document opens it: 9600 baud, 8 data bits, 2 stop bits, DTR, 7000
+// ms), or USB over pipelink's socket back end. Header-only, so that only
+// the test programs that include it need the emulator and pipelink.
+//
+//   FakeLinkHost host;
+//   test_support::EmulatorLink emu(host, test_support::EmulatorLink::kSerial);
+//   ASSERT_TRUE(emu.Start());
+//   emu.link.ReadVersions();  emu.programmer.ReadRam(0, 16);
+#include <memory>
+#include <string>
+
+#include "emulator/Programmer.h"
+#include "emulator/PtyServer.h"
+#include "emulator/SocketServer.h"
+#include "link/ProgrammerLink.h"
+#include "platform/TempFolder.h"
+#include "support/FakeLinkHost.h"
+#include "usb/DriverSeam.h"
+#include "usb/EmulatorWire.h"
+
+namespace test_support {
+
+class EmulatorLink {
+  platform_test::TempFolder folder_;  // first: the socket's path lies in it
+
+ public:
+  // Interface types as the device information holds them.
+  static constexpr int kUsb = 0;
+  static constexpr int kSerial = 1;
+
+  // The host's interface type is set to `interfaceType`, and its usable RAM
+  // to the whole emulated RAM.
+  EmulatorLink(FakeLinkHost& host, int interfaceType, emu::ProgrammerOptions options = {},
+               emu::PtyOptions ptyOptions = {})
+      : programmer(std::move(options)),
+        pty(programmer, std::move(ptyOptions)),
+        socket(programmer, folder_ / "usb.sock"),
+        serial_(interfaceType == kSerial) {
+    host.info.interfaceType = interfaceType;
+    host.info.ramStart = 0;
+    const auto ramSize = programmer.WithState([](emu::ProgrammerState& s) { return s.ram.size(); });
+    host.info.ramEnd = host.info.ramDataEnd = static_cast<DWORD>(ramSize - 1);
+  }
+  ~EmulatorLink() {
+    link.CloseUsb();
+    link.Close();
+    pty.Stop();
+    socket.Stop();
+  }
+  EmulatorLink(const EmulatorLink&) = delete;
+  EmulatorLink& operator=(const EmulatorLink&) = delete;
+
+  // Starts the emulator's end and opens the link's.
+  bool Start(std::string* error = nullptr) {
+    if (!serial_) {
+      if (!socket.Start(error)) return false;
+      platform_test::ScopedEnv socketEnv(usb::wire::kSocketEnv, socket.Path().c_str());
+      seam_ = usb::CreateSeamFromEnvironment();
+      if (!seam_) return false;
+      scopedSeam_ = std::make_unique<usb::ScopedSeam>(seam_.get());
+      return link.SetTimeouts(0, 0, 7000, 0, 0);
+    }
+    if (!pty.Start(error)) return false;
+    com1_ = std::make_unique<platform_test::ScopedEnv>("WINKVZ2_COM1", pty.SlavePath().c_str());
+    if (!link.Open(1) || !link.SetState(9600, 8, 0, 2)) return false;
+    link.EscapeFunction(CSerialPort::kSetDtr);  // a pseudo-terminal refuses it
+    return link.SetTimeouts(0, 0, 7000, 0, 0);
+  }
+
+  bool IsSerial() const { return serial_; }
+
+  emu::Programmer programmer;
+  emu::PtyServer pty;
+  emu::SocketServer socket;
+  CProgrammerLink link;
+
+ private:
+  bool serial_;
+  std::unique_ptr<platform_test::ScopedEnv> com1_;
+  std::unique_ptr<usb::DriverSeam> seam_;
+  std::unique_ptr<usb::ScopedSeam> scopedSeam_;
+};
+
+}  // namespace test_support
