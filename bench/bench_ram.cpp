@@ -1,0 +1,144 @@
+// Speed of the programmer-RAM data phases over RS-232C: a 64 KiB write
+// (BeginRamWrite, SendRamDataBinary, EndRamWriteChecked in 4 KiB pieces)
+// and a 64 KiB read (ReadRamData in one command), over a pseudo-terminal
+// against the in-process emulated programmer, which sends every byte at
+// the line's speed after the link has switched both ends to 115200 baud.
+//
+// Printed: the data rate as a fraction of the line's byte rate, 115200 / 11
+// bytes/s (8 data bits, 2 stop bits). Goal: at least 0.9 both ways; exit
+// code 1 when a goal is missed. The emulator takes what the host sends as
+// fast as the terminal moves it (only its own sending is paced), so the
+// measured write figure shows the link's own overhead, not the line; the
+// write is also given as the bound a paced line sets, data bytes over all
+// bytes the write puts on the line (frames, replies and data), and the goal
+// is tested on the lower of the two.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "device/McuInfo.h"
+#include "emulator/Programmer.h"
+#include "emulator/PtyServer.h"
+#include "link/LinkHost.h"
+#include "link/ProgrammerLink.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr DWORD kRate = 115200;
+constexpr double kLineBytesPerSecond = kRate / 11.0;
+constexpr DWORD kTotal = 64 * 1024;
+constexpr DWORD kPiece = 4096;  // one write data phase
+constexpr DWORD kStart = 0x10000;
+constexpr double kGoal = 0.9;
+
+// The document's part that the link needs: the device information.
+class BenchHost : public ILinkHost {
+ public:
+  BenchHost() { previous_ = SetLinkHost(this); }
+  ~BenchHost() override { SetLinkHost(previous_); }
+  CMcuInfo& McuInfo() override { return info; }
+  void ShowMessage(const std::string& text, bool, const std::string&) override {
+    std::fprintf(stderr, "message: %s\n", text.c_str());
+  }
+  void BuildBlockList(DWORD, DWORD, WORD, int, std::vector<BlockCommand>&) override {}
+  bool Program(CommandParams&, bool, bool) override { return false; }
+  bool DownloadAt(const std::string&, DWORD) override { return false; }
+  void SetLinkStatus(DWORD) override {}
+
+  CMcuInfo info;
+
+ private:
+  ILinkHost* previous_ = nullptr;
+};
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+double Report(const char* what, double seconds) {
+  const double rate = kTotal / seconds;
+  const double fraction = rate / kLineBytesPerSecond;
+  std::printf("%-5s %u bytes in %.3f s: %.0f bytes/s = %.3f of the line's %.0f bytes/s\n", what,
+              unsigned(kTotal), seconds, rate, fraction, kLineBytesPerSecond);
+  return fraction;
+}
+
+bool Goal(const char* what, double fraction) {
+  std::printf("%-5s %.3f (goal %.1f)%s\n", what, fraction, kGoal, fraction >= kGoal ? "" : "  MISSED");
+  return fraction >= kGoal;
+}
+
+int Fail(const char* what, const CProgrammerLink& link) {
+  std::fprintf(stderr, "%s failed: status %04X\n", what, unsigned(link.m_status));
+  return 2;
+}
+
+}  // namespace
+
+int main() {
+  emu::Programmer programmer;
+  emu::PtyOptions pty;
+  pty.pace = true;  // at the programmer's line speed
+  emu::PtyServer server(programmer, pty);
+  std::string error;
+  if (!server.Start(&error)) {
+    std::fprintf(stderr, "emulator: %s\n", error.c_str());
+    return 2;
+  }
+  setenv("WINKVZ2_COM1", server.SlavePath().c_str(), 1);
+
+  BenchHost host;
+  host.info.interfaceType = 1;
+  host.info.ramStart = 0;
+  host.info.ramEnd = host.info.ramDataEnd = 0xFFFFF;
+
+  CProgrammerLink link;
+  if (!link.Open(1) || !link.SetState(9600, 8, 0, 2)) return Fail("open", link);
+  if (!link.ChangeBaudRate(kRate)) return Fail("line speed", link);
+
+  std::vector<BYTE> data(kTotal);
+  for (DWORD i = 0; i < kTotal; ++i) data[i] = static_cast<BYTE>(i * 131 + (i >> 8));
+
+  std::size_t protocolBytes = 0;  // frames and replies of the write
+  auto t0 = Clock::now();
+  for (DWORD at = 0; at < kTotal; at += kPiece) {
+    std::copy(data.begin() + at, data.begin() + at + kPiece, link.SendBuffer());
+    const DWORD sum = std::accumulate(data.begin() + at, data.begin() + at + kPiece, DWORD{0});
+    if (!link.BeginRamWrite(kStart + at, kPiece, true)) return Fail("write", link);
+    protocolBytes += link.m_lastSentFrame.size() + link.m_lastReply.size();
+    if (!link.SendRamDataBinary(kPiece) || !link.EndRamWriteChecked(sum)) return Fail("write", link);
+    protocolBytes += link.m_lastReply.size();
+  }
+  const double writeSeconds = Seconds(t0);
+  if (programmer.ReadRam(kStart, kTotal) != data) {
+    std::fprintf(stderr, "write: RAM differs\n");
+    return 2;
+  }
+
+  std::vector<WORD> cells(kTotal + 1);
+  t0 = Clock::now();
+  if (!link.ReadRamData(kStart, kStart + kTotal - 1, cells.data())) return Fail("read", link);
+  const double readSeconds = Seconds(t0);
+  for (DWORD i = 0; i < kTotal; ++i) {
+    if (cells[i] != data[i]) {
+      std::fprintf(stderr, "read: cell %u differs\n", unsigned(i));
+      return 2;
+    }
+  }
+
+  link.ChangeBaudRate(9600);
+  const double written = Report("write", writeSeconds);
+  const double bound = double(kTotal) / double(kTotal + protocolBytes);
+  std::printf("write on a paced line at most %.3f (%zu protocol bytes for %u data bytes)\n", bound,
+              protocolBytes, unsigned(kTotal));
+  const double read = Report("read", readSeconds);
+  const bool writeOk = Goal("write", std::min(written, bound));
+  const bool readOk = Goal("read", read);
+  return writeOk && readOk ? 0 : 1;
+}
