@@ -103,7 +103,13 @@ bool CProgrammerLink::PacketSystemWord(DWORD sub, DWORD word) {
 }
 
 bool CProgrammerLink::PacketGbdParam11(DWORD value) {
-  LINK_SEND(kCmdSystem, Fits(value, 2), "%02X%02X", kSubGbdParam11, value);
+  // The generic-boot-device code is the character codes of its text, one
+  // byte per character ("AB" is 0x4142), so it is sent with as many whole
+  // bytes as the value needs: "%02X" of a one-character code, four digits
+  // of a two-character code, and so on.
+  int digits = 2;
+  while (digits < 8 && (value >> (4 * digits)) != 0) digits += 2;
+  LINK_SEND(kCmdSystem, true, "%02X%0*X", kSubGbdParam11, digits, value);
 }
 
 bool CProgrammerLink::PacketGbdParam12(DWORD value) {

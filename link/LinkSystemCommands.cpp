@@ -178,7 +178,6 @@ bool CProgrammerLink::SetPncOutput(DWORD outputWord, bool log) {
 }
 
 bool CProgrammerLink::SetGbdParam11(DWORD value) {
-  if (!FitsByte(value)) return Refused(*this);
   return Setting(*this, kTimeoutSystem, [&] { return PacketGbdParam11(value); });
 }
 
