@@ -1,5 +1,6 @@
 #include "emulator/CommandLine.h"
 
+#include "emulator/TargetDevice.h"  // target device
 #include "platform/Strings.h"
 
 namespace emu {
@@ -23,6 +24,7 @@ std::string Usage() {
          "  --data-timeout MS        give up a silent data phase after MS (default 10000)\n"
          "  --tbl-dir DIR            MCU-unit tables (for the device commands)\n"
          "  --home DIR               program folder (for the device commands)\n"
+         "  --target NAME=VALUE      a preset of the simulated target (repeatable; see README)\n"
          "  --help                   this text\n";
 }
 
@@ -127,6 +129,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, EmulatorConfig& conf
     } else if (name == "--home") {
       if (!take()) return false;
       p.home = value;
+    } else if (name == "--target") {  // target device
+      TargetOptions checked;
+      if (!take() || !ParseTargetOption(value, checked, error)) return false;
+      p.target.push_back(value);
     } else {
       error = "unknown option '" + args[i] + "'";
       return false;

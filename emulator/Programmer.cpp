@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "emulator/TargetDevice.h"  // target device
 #include "platform/Strings.h"
 
 namespace emu {
@@ -52,6 +53,8 @@ Programmer::Programmer(ProgrammerOptions options) : options_(std::move(options))
   });
   RegisterSystemCommands(*this);
   RegisterRamCommands(*this);
+  RegisterDeviceCommands(*this);  // target device (TargetDevice.h)
+  RegisterFlashCommands(*this);   // flash commands (FlashCommands.cpp, TargetDevice.h)
 }
 
 void Programmer::Register(std::uint8_t code, Handler handler) {

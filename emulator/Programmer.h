@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 namespace emu {
 
 class Programmer;
+class TargetDevice;  // the simulated target device (TargetDevice.h)
 
 // Line speeds of the system command 0x10/01, by index.
 inline constexpr std::array<std::uint32_t, 8> kLineRates{9600,   19200,  38400,  57600,
@@ -40,6 +42,9 @@ struct ProgrammerOptions {
   std::vector<Fault> faults;
   std::string tblDir;                        // MCU-unit tables (device commands)
   std::string home;                          // program folder (KVZS2.INF)
+  // Target device: "name=value" presets of the simulated target
+  // (--target; ParseTargetOption in TargetDevice.h).
+  std::vector<std::string> target;
 };
 
 // The emulator's RAM size for a RAM-size id (its own table; see README).
@@ -67,6 +72,8 @@ struct ProgrammerState {
   std::uint32_t initClears = 0;       // 0x10/7E and 7F received
   std::uint32_t firmwarePrograms = 0; // 0x53 received
   std::uint8_t firmwareMode = 0;      // mode byte of the last 0x53
+  // Target device: the simulated target behind the MCU unit (TargetDevice.h).
+  std::shared_ptr<TargetDevice> target;
 };
 
 struct Reply;

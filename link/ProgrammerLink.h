@@ -506,7 +506,8 @@ class CProgrammerLink : public CSerialPort {
   // device whose boot version is not older than the file's (its name's last
   // three characters); else the file goes into programmer RAM at
   // `ramAddress` and 0x88 hands it to the target. A file without data, or
-  // whose lowest address lies above `ramAddress`, fails with 0x1400 before
+  // whose lowest address lies above `ramAddress` (the offset would wrap),
+  // fails with 0x1400, one of more than 0xFFFF bytes with 0x2004, before
   // anything is sent; a RAM write that fails without an error status (a
   // sum mismatch) fails with kStatusBootSumMismatch and sends no 0x88.
   bool BootDownload(const std::string& path, DWORD ramAddress, bool checkVersion);

@@ -24,8 +24,9 @@ void FakeLinkHost::BuildBlockList(DWORD start, DWORD end, WORD command, int area
   list.push_back(block);
 }
 
-bool FakeLinkHost::Program(CommandParams&, bool, bool) {
+bool FakeLinkHost::Program(CommandParams& params, bool, bool) {
   ++programCalls;
+  programs.push_back(params);
   return programResult;
 }
 
@@ -43,4 +44,34 @@ int FakeLinkHost::AddDevice(const CMcuDevice& device) {
   info.devices.push_back(device);
   info.selectedDevice = static_cast<int>(info.devices.size()) - 1;
   return info.selectedDevice;
+}
+
+void FakeLinkHost::UseMemoryAreaBlocks() {
+  blockLists = [this](DWORD start, DWORD end, WORD command, int area,
+                      std::vector<BlockCommand>& list) {
+    BlockCommand block;
+    block.command = command;
+    std::vector<CMemArea> areas;
+    if (!info.GetMemAreas(areas)) {
+      block.areaCode = static_cast<WORD>(area);
+      block.start = block.ramAddress = start;
+      block.end = end;
+      list.push_back(block);
+      return;
+    }
+    bool started = false;
+    for (const CMemArea& a : areas) {
+      if (a.kind == (area == 0 ? MEMAREA_BOOT : MEMAREA_NORMAL)) continue;
+      if (!started && (start < a.start || start > a.end)) continue;
+      if (started && a.start > end) break;
+      block.areaCode = a.kind;
+      block.start = block.ramAddress = started ? a.start : start;
+      block.end = end <= a.end ? end : a.end;
+      block.reentry = a.power;
+      block.pnc = a.pncGiven ? a.pncPins : kDefaultPins;
+      list.push_back(block);
+      started = true;
+      if (end <= a.end) break;
+    }
+  };
 }

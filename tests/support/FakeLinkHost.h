@@ -43,6 +43,17 @@ class FakeLinkHost : public ILinkHost {
 
   bool programResult = true;
   int programCalls = 0;
+  std::vector<CommandParams> programs;  // the records of the calls
+
+  // Makes BuildBlockList cut the range along the selected device's memory
+  // areas as the document does: areas of the other kind are skipped (BOOT
+  // for area 0, NORMAL for any other; OSD areas are taken); the first block
+  // begins at the range start in the area that holds it (none: an empty
+  // list), later areas follow up to the range end; the area's power flag
+  // is the re-entry flag, its pin pattern the block's when it gives one;
+  // the RAM address is the block start (no offsets, no voltages). A device
+  // without memory areas gives one block of the whole range.
+  void UseMemoryAreaBlocks();
 
   std::function<bool(const std::string&, DWORD)> download;  // default: true
   std::vector<std::pair<std::string, DWORD>> downloads;

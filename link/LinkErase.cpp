@@ -1,0 +1,341 @@
+// The erase walks (0x81): by record type and bracketed for a generic boot
+// device, by a list of addresses, block by block over the device's erase
+// blocks (plain, with a zero write first, QzROM type, bracketed), and the
+// script's explicit erase. Each walk reports its own result text.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device/DeviceText.h"
+#include "device/McuInfo.h"
+#include "link/LinkHost.h"
+#include "link/LogMessage.h"
+#include "link/ProgrammerLink.h"
+#include "platform/Clock.h"
+#include "platform/Strings.h"
+
+namespace {
+
+constexpr WORD kOpErase = 0x81;
+constexpr WORD kOpProgram = 0x83;
+constexpr BYTE kTypeAddress = 0x00;  // the block at one address
+constexpr BYTE kTypeBlock = 0x01;    // block erase
+constexpr BYTE kTypeQzRom = 0x11;    // QzROM-type block erase
+constexpr BYTE kZeroWriteType = 0x80;
+constexpr DWORD kGbdOpen = 0x800000FF;   // opening packet of a generic boot device
+constexpr DWORD kGbdClose = 0x000000FF;  // closing packet
+constexpr DWORD kEraseErrorClass = 0x53;
+constexpr DWORD kGbdEraseError = 0x8051;
+
+CMcuInfo& Info() {
+  if (ILinkHost* host = LinkHost()) return host->McuInfo();
+  static CMcuInfo defaults;
+  return defaults;
+}
+
+// The block-erase algorithm of the area (BOOT for 1, NORMAL otherwise).
+DWORD BlockEraseAlgorithm(int area) {
+  const CMcuInfo& info = Info();
+  return area == 1 ? info.GetEraseBootBlockAlgorithm(info.selectedDevice)
+                   : info.GetEraseNormalBlockAlgorithm(info.selectedDevice);
+}
+
+// The "Command algorithm" of [Program Comm.] of the area.
+DWORD ProgramAlgorithm(int area) {
+  const CMcuInfo& info = Info();
+  const CMcuDevice device = info.GetDevice(info.selectedDevice);
+  return (area == 1 ? device.programBoot : device.programNormal).algorithm;
+}
+
+std::vector<CEraseBlock> EraseBlocksOfDevice() {
+  std::vector<CEraseBlock> blocks;
+  Info().GetEraseBlocks(blocks);
+  return blocks;
+}
+
+bool IsBlockErase(const CEraseBlock& block, int area) {
+  return block.area == area && block.kind == ERASEKIND_BLOCK;
+}
+
+class Stopwatch {
+ public:
+  Stopwatch() : start_(platform::Seconds()) {}
+  int Seconds() const { return static_cast<int>(platform::Seconds() - start_); }
+
+ private:
+  std::int64_t start_;
+};
+
+bool Receive(CProgrammerLink& link, bool sent) {
+  if (!sent) return false;
+  std::string reply;
+  return link.ReceiveReply(reply, true);
+}
+
+// One erase packet and its reply under the erase time-out.
+bool SendErase(CProgrammerLink& link, DWORD type, DWORD address, DWORD algorithm, DWORD length) {
+  link.SetTimeouts(0, 0, CProgrammerLink::kTimeoutErase, 0, 0);
+  return Receive(link, link.PacketErase(type, address, algorithm, length));
+}
+
+// The first record of the document's block list of one address; FALSE with
+// the no-erase-block status when the address lies outside every memory area
+// of the area, so that no walk reads a record of an empty list.
+bool FirstBlock(CProgrammerLink& link, DWORD address, int area, BlockCommand& block) {
+  std::vector<BlockCommand> list;
+  if (ILinkHost* host = LinkHost()) host->BuildBlockList(address, address, kOpErase, area, list);
+  if (list.empty()) {
+    link.m_status = kStatusNoEraseBlock;
+    return false;
+  }
+  block = list.front();
+  return true;
+}
+
+// Before a block that asks for it: end the entry, wait, prepare again.
+bool ReEnter(CProgrammerLink& link, BlockCommand& block, int area) {
+  if (!block.reentry) return true;
+  if (!link.EntryForOperation(kOpErase, area)) return false;
+  platform::Sleep(CProgrammerLink::kReentryWaitMs);
+  return link.PrepareDevice(block, kOpErase);
+}
+
+// The two report lists of a block walk.
+struct BlockLists {
+  std::string erased = "[Erase Block]\n";
+  std::string failed = "[Erase Error Block]\n";
+  void Erased(const CEraseBlock& block) { erased += "  " + block.eraseTypeName + "\n"; }
+  void Failed(const CEraseBlock& block) { failed += "  " + block.eraseTypeName + "\n"; }
+};
+
+// The erase text of a walk that stopped early.
+bool Stopped(CProgrammerLink& link, int area, const std::string& description, int seconds) {
+  theLogMessage.FormatErase(link.m_status, area, description, seconds);
+  return false;
+}
+
+// The report of a block walk: the erase text when it failed, else the text
+// with both lists; the result is the status word as the last command left it.
+bool Report(CProgrammerLink& link, bool failed, int area, const std::string& description,
+            const BlockLists& lists, int seconds) {
+  if (failed)
+    theLogMessage.FormatErase(link.m_status, area, description, seconds);
+  else
+    theLogMessage.FormatEraseBlocks(link.m_status, area, description, lists.erased,
+                                    lists.failed, seconds);
+  return !failed && IsStatusSuccess(link.m_status);
+}
+
+// The entry guard of every walk: a status word that is not 0 is reported
+// and refuses the walk.
+bool Refused(CProgrammerLink& link, int area, const std::string& description) {
+  if (link.m_status == 0) return false;
+  theLogMessage.FormatErase(link.m_status, area, description, 0);
+  return true;
+}
+
+}  // namespace
+
+bool CProgrammerLink::EraseByRecordType(DWORD eraseAddress, BYTE, const std::string& description,
+                                        int area) {
+  if (Refused(*this, area, description)) return false;
+  const DWORD algorithm = BlockEraseAlgorithm(area);
+  const Stopwatch watch;
+  // The packets go out under the reply time-out in force.
+  Receive(*this, PacketErase(kTypeBlock, kGbdOpen, algorithm, 0));
+  const DWORD opening = m_status;
+  DWORD erase = 0;
+  if (m_status == 0) {
+    Receive(*this, PacketErase(kTypeBlock, eraseAddress, algorithm, 0));
+    erase = m_status;
+  }
+  if (opening == 0) {
+    Receive(*this, PacketErase(kTypeBlock, kGbdClose, algorithm, 0));
+    // A detail of the programmer becomes an error class; a class of its own
+    // (a transport failure, say) stands as it is.
+    if (erase != 0) m_status = erase < kStatusFirstError ? erase << 8 : erase;
+  }
+  theLogMessage.FormatErase(m_status, area, description, watch.Seconds());
+  return IsStatusSuccess(m_status);
+}
+
+bool CProgrammerLink::DebugErase(DebugEraseParams& params) {
+  if (m_status != 0) {
+    theLogMessage.FormatDebugErase(m_status, params);
+    return false;
+  }
+  const Stopwatch watch;
+  SendErase(*this, params.eraseType, params.address, params.algorithm, 0);
+  params.elapsedSeconds = watch.Seconds();
+  theLogMessage.FormatDebugErase(m_status, params);
+  return IsStatusSuccess(m_status);
+}
+
+bool CProgrammerLink::EraseBlocks(const std::string& addressList, const std::string& description,
+                                  int area) {
+  if (Refused(*this, area, description)) return false;
+  // Hexadecimal addresses separated by ">"; an empty token (a ">" at the
+  // end, or two in a row) names no block.
+  std::vector<DWORD> addresses;
+  if (addressList.find('>') != std::string::npos) {
+    int position = 0;
+    std::string token;
+    bool more = true;
+    while (more) {
+      more = NextToken(token, addressList, '>', position);
+      if (!token.empty()) addresses.push_back(platform::ParseHex32(token));
+    }
+  }
+  if (addresses.empty()) {
+    m_status = kStatusNoEraseBlock;
+    return Stopped(*this, area, description, 0);
+  }
+  const DWORD algorithm = BlockEraseAlgorithm(area);
+  const Stopwatch watch;
+  for (const DWORD address : addresses) {
+    BlockCommand block;
+    if (!FirstBlock(*this, address, area, block) || !ReEnter(*this, block, area) ||
+        !PrepareBlockCommand(block))
+      return Stopped(*this, area, description, 0);
+    if (!SendErase(*this, kTypeAddress, address, algorithm, 0))
+      return Stopped(*this, area, description, 0);
+  }
+  theLogMessage.FormatErase(m_status, area, description, watch.Seconds());
+  return IsStatusSuccess(m_status);
+}
+
+bool CProgrammerLink::EraseBlockListNormal(DWORD start, DWORD end, const std::string& description,
+                                           int area) {
+  if (Refused(*this, area, description)) return false;
+  const DWORD algorithm = BlockEraseAlgorithm(area);
+  BlockLists lists;
+  bool failed = false;
+  // The status an erase error block leaves (when preparing again sent
+  // nothing): it must not refuse the next block's preparation, and it is
+  // the walk's status when no block follows.
+  DWORD carried = 0;
+  const Stopwatch watch;
+  for (const CEraseBlock& entry : EraseBlocksOfDevice()) {
+    if (!IsBlockErase(entry, area) || entry.address < start || entry.address > end) continue;
+    carried = 0;
+    BlockCommand block;
+    if (!FirstBlock(*this, entry.address, area, block) || !ReEnter(*this, block, area) ||
+        !PrepareBlockCommand(block))
+      return Stopped(*this, area, description, 0);
+    if (SendErase(*this, entry.kind, entry.address, algorithm, 0)) {
+      lists.Erased(entry);
+    } else if (StatusClass(m_status) == kEraseErrorClass) {
+      PrepareDevice(block, kOpErase);  // its result is not the walk's
+      lists.Failed(entry);
+      carried = m_status;
+      m_status = 0;
+    } else {
+      failed = true;
+      break;
+    }
+  }
+  if (carried) m_status = carried;
+  return Report(*this, failed, area, description, lists, watch.Seconds());
+}
+
+bool CProgrammerLink::EraseBlockListBoot(DWORD start, DWORD end, const std::string& description,
+                                         int area) {
+  if (Refused(*this, area, description)) return false;
+  const DWORD algorithm = BlockEraseAlgorithm(area);
+  BlockLists lists;
+  bool failed = false;
+  const Stopwatch watch;
+  for (const CEraseBlock& entry : EraseBlocksOfDevice()) {
+    const DWORD zeroFirst = entry.zeroWriteStart;
+    const DWORD zeroLast = entry.zeroWriteStart + entry.zeroWriteSize - 1;
+    const bool within = (zeroFirst >= start && zeroFirst <= end) ||
+                        (zeroLast >= start && zeroLast <= end);
+    if (!IsBlockErase(entry, area) || !within) continue;
+    // The zero write of the block, by the document's program.
+    CommandParams zeroWrite;
+    zeroWrite.command = kOpProgram;
+    zeroWrite.rangeStart = zeroFirst;
+    zeroWrite.rangeEnd = zeroLast;
+    zeroWrite.area = 0;
+    zeroWrite.zeroWrite = 1;
+    ILinkHost* host = LinkHost();
+    if (!host || !host->Program(zeroWrite, false, false)) {
+      failed = true;
+      break;
+    }
+    BlockCommand block;
+    if (!FirstBlock(*this, entry.start, entry.area, block) || !PrepareBlockCommand(block))
+      return Stopped(*this, area, description, 0);
+    if (!SendErase(*this, entry.kind, entry.address, algorithm, entry.size)) {
+      failed = true;
+      break;
+    }
+    lists.Erased(entry);
+  }
+  return Report(*this, failed, area, description, lists, watch.Seconds());
+}
+
+bool CProgrammerLink::EraseBlockListWithProgram(DWORD, DWORD, const std::string& description,
+                                                int area) {
+  if (Refused(*this, area, description)) return false;
+  const DWORD algorithm = BlockEraseAlgorithm(area);
+  const DWORD programAlgorithm = ProgramAlgorithm(area);
+  BlockLists lists;
+  bool failed = false;
+  const Stopwatch watch;
+  for (const CEraseBlock& entry : EraseBlocksOfDevice()) {
+    if (!IsBlockErase(entry, area)) continue;
+    BlockCommand block;
+    if (!FirstBlock(*this, entry.address, entry.area, block))
+      return Stopped(*this, area, description, 0);
+    if (SendErase(*this, kTypeQzRom, entry.address, algorithm, entry.size)) {
+      lists.Erased(entry);
+    } else if (StatusClass(m_status) == kEraseErrorClass) {
+      // Zero-write the block and erase it once more.
+      PrepareDevice(block, kOpErase);
+      SetTimeouts(0, 0, kTimeoutProgram, 0, 0);
+      Receive(*this, PacketProgram(kZeroWriteType, entry.zeroWriteStart, 0, entry.zeroWriteSize,
+                                   programAlgorithm, 0));
+      if (SendErase(*this, kTypeBlock, entry.address, algorithm, entry.size))
+        lists.Erased(entry);
+      else
+        lists.Failed(entry);
+    } else {
+      failed = true;
+      break;
+    }
+  }
+  return Report(*this, failed, area, description, lists, watch.Seconds());
+}
+
+bool CProgrammerLink::EraseBlockListAll(DWORD start, DWORD end, const std::string& description,
+                                        int area) {
+  if (Refused(*this, area, description)) return false;
+  const DWORD algorithm = BlockEraseAlgorithm(area);
+  BlockLists lists;
+  const Stopwatch watch;
+  // The opening and closing packets go out under the time-out set last.
+  Receive(*this, PacketErase(kTypeBlock, kGbdOpen, algorithm, 0));
+  const DWORD opening = m_status;
+  bool failed = !IsStatusSuccess(opening);
+  DWORD failure = 0;
+  if (m_status == 0) {
+    for (const CEraseBlock& entry : EraseBlocksOfDevice()) {
+      if (!IsBlockErase(entry, area) || entry.address < start || entry.address > end) continue;
+      if (SendErase(*this, entry.kind, entry.address, algorithm, 0)) {
+        lists.Erased(entry);
+      } else if (m_status == kGbdEraseError) {
+        lists.Failed(entry);
+      } else {
+        failed = true;
+        failure = m_status;
+        break;
+      }
+    }
+  }
+  if (opening == 0) {
+    Receive(*this, PacketErase(kTypeBlock, kGbdClose, algorithm, 0));
+    if (failure != 0) m_status = failure;
+  }
+  return Report(*this, failed, area, description, lists, watch.Seconds());
+}

@@ -1,0 +1,171 @@
+#include "operations/WinKVZDoc.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "link/LinkStatus.h"
+#include "platform/Format.h"
+
+namespace {
+
+// The system's text for the last file error.
+std::string FileErrorText() {
+  const int error = errno;
+  return error != 0 ? std::string(std::strerror(error)) : std::string("File error.");
+}
+
+}  // namespace
+
+CWinKVZDoc::CWinKVZDoc() : m_pLogMessage(&theLogMessage) {
+  m_mcuInfo.ResetSelection();
+  m_previousHost = SetLinkHost(this);
+}
+
+CWinKVZDoc::CWinKVZDoc(std::unique_ptr<platform::ISerialLine> line)
+    : m_pLogMessage(&theLogMessage), m_link(std::move(line)) {
+  m_mcuInfo.ResetSelection();
+  m_previousHost = SetLinkHost(this);
+}
+
+CWinKVZDoc::~CWinKVZDoc() {
+  m_logFile.Close();
+  SetLinkHost(m_previousHost);
+}
+
+// ---- Port ----
+
+bool CWinKVZDoc::OpenPort(int interfaceType) {
+  m_bPortOpen = false;
+  m_mcuInfo.interfaceType = interfaceType;
+  if (interfaceType == 1) {
+    const int port = CurrentSettings.comPort;
+    if (port < 1 || port > 9 || !m_link.Open(static_cast<unsigned>(port))) return false;
+    if (!m_link.SetState(9600, 8, platform::kParityNone, platform::kStopBitsTwo) ||
+        !m_link.SetTimeouts(0, 0, 7000, 0, 0) || !m_link.EscapeFunction(CSerialPort::kSetDtr)) {
+      m_link.Close();
+      return false;
+    }
+    m_mcuInfo.comPort = static_cast<BYTE>(port);
+  }
+  m_bPortOpen = true;
+  return true;
+}
+
+void CWinKVZDoc::ClosePort() {
+  if (m_bPortOpen && m_mcuInfo.interfaceType == 1) {
+    if (m_link.Close()) m_bPortOpen = false;
+    return;
+  }
+  m_bPortOpen = false;
+}
+
+bool CWinKVZDoc::GetCommState(DWORD* port, DWORD* baudRate, BYTE* byteSize, BYTE* parity,
+                              BYTE* stopBits) {
+  if (port) *port = m_link.IsOpen() ? m_link.PortNumber() : 0;
+  return m_link.GetState(baudRate, byteSize, parity, stopBits);
+}
+
+// ---- Log ----
+
+void CWinKVZDoc::OutputLog(const std::string& text, bool newline) {
+  const std::string all = newline ? text + "\n" : text;
+  if (m_logFile.IsOpen() && !m_logFile.Write(all)) {
+    // The file stays open: a later write may succeed again.
+    ShowBox(FileErrorText(), "Error:", MessageIcon::kError);
+  } else if (m_logFile.IsOpen()) {
+    m_logFile.Flush();
+  }
+  ILogWindow* window = m_ui.log;
+  if (!window) return;
+  if (!window->IsLogWindowOpen() && !window->OpenLogWindow()) return;
+  window->AppendLogText(text);
+  if (newline) window->AppendLogText("\n");
+}
+
+void CWinKVZDoc::OutputLogMessage(bool newline) {
+  const std::string text = m_pLogMessage->text;
+  OutputLog(text, newline);
+  m_link.m_status = 0;
+}
+
+bool CWinKVZDoc::StartLogFile(bool askUser, const std::string& path) {
+  std::string chosen = path;
+  if (askUser) {
+    if (m_ui.log && m_ui.log->ChooseLogFile(chosen)) StartLogFile(false, chosen);
+    return true;
+  }
+  StopLogFile();
+  errno = 0;
+  if (chosen.empty() || !m_logFile.Open(chosen)) {
+    ShowBox(chosen.empty() ? std::string("No log file is named.") : FileErrorText(), "Error:",
+            MessageIcon::kError);
+    return false;
+  }
+  m_logPath = chosen;
+  if (m_ui.log) m_ui.log->LogFileChanged(m_logPath);
+  return true;
+}
+
+bool CWinKVZDoc::StopLogFile() {
+  if (!m_logFile.IsOpen()) return false;
+  errno = 0;
+  if (!m_logFile.Close()) ShowBox(FileErrorText(), "Error:", MessageIcon::kError);
+  m_logPath.clear();
+  if (m_ui.log) m_ui.log->LogFileChanged(m_logPath);
+  return true;
+}
+
+void CWinKVZDoc::ShowMessage(const std::string& text, bool box, const std::string& caption) {
+  if (box) {
+    ShowBox(text, caption, MessageIcon::kError);
+    return;
+  }
+  OutputLog(text + "\n", true);
+}
+
+void CWinKVZDoc::ShowBox(const std::string& text, const std::string& caption, MessageIcon icon) {
+  if (m_ui.messages) m_ui.messages->ShowMessageBox(text, caption, icon);
+}
+
+bool CWinKVZDoc::CheckDeviceEntryOff(bool showError) {
+  if (m_mcuInfo.deviceEntryOn != 1) return true;
+  if (showError) ShowMessage(" Please do device entry off.", true, "Error:");
+  return false;
+}
+
+void CWinKVZDoc::UpdateAllViews(int hint) {
+  if (m_ui.views) m_ui.views->UpdateAllViews(hint);
+}
+
+std::string CWinKVZDoc::StatusMessage(DWORD status) { return ErrorTextOfStatus(status); }
+
+void CWinKVZDoc::ReportError(const std::string& text) {
+  m_pLogMessage->Clear();
+  m_pLogMessage->error = text;
+  m_pLogMessage->Compose();
+  OutputLog(text, true);
+}
+
+// ---- Link host: the flash operations come with the device operations ----
+
+void CWinKVZDoc::BuildBlockList(DWORD start, DWORD end, WORD command, int area,
+                                std::vector<BlockCommand>& list) {
+  // The memory-area walk comes with the flash operations; until then no
+  // block is offered, and the command is marked as not executed.
+  (void)start;
+  (void)end;
+  (void)command;
+  (void)area;
+  list.clear();
+  m_link.m_status = kStatusNotExecuted;
+}
+
+bool CWinKVZDoc::Program(CommandParams&, bool, bool) {
+  m_link.m_status = kStatusNotExecuted;
+  return false;
+}
+
+bool CWinKVZDoc::DownloadAt(const std::string&, DWORD) {
+  m_link.m_status = kStatusNotExecuted;
+  return false;
+}

@@ -1,0 +1,216 @@
+#pragma once
+// The single document of the application. It owns the device information
+// and the programmer link, holds the port-open state, writes every line of
+// log text and the log file, and is the one place through which every
+// device operation and programmer-RAM command passes. It is the link's host
+// (ILinkHost) for its whole life.
+//
+// The user interface reaches the document through the application object
+// and hands it its parts (DocumentUi); without them the document runs
+// headless: no window, no box, no dialog.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/McuInfo.h"
+#include "link/CommandParams.h"
+#include "link/LinkHost.h"
+#include "link/LogMessage.h"
+#include "link/ProgrammerLink.h"
+#include "operations/DocumentUi.h"
+#include "platform/SerialLine.h"
+#include "platform/TextFile.h"
+#include "platform/Types.h"
+#include "settings/CurrentSettings.h"
+
+// Statuses the document sets itself (beyond the link's, link/LinkStatus.h).
+inline constexpr DWORD kStatusOffsetRamAddress = 0x2101;  // RAM address 1 beyond the RAM
+inline constexpr DWORD kStatusOffsetRamOffset = 0x2102;   // RAM pair 1 moves past the top
+inline constexpr DWORD kStatusOffsetMcuAddress = 0x2201;  // MCU pair 1 RAM address beyond the RAM
+inline constexpr DWORD kStatusOffsetMcuOffset = 0x2202;   // MCU pair 1 moves past the top
+inline constexpr DWORD kStatusFirmwareOutsideRange = 0x106;  // monitor version not supported
+inline constexpr DWORD kStatusUnknownRamSize = 0x107;     // RAM size id not in the table
+inline constexpr DWORD kStatusFileMissing = 0xA000;       // " %s was not found."
+inline constexpr DWORD kStatusNoTable = 0xA200;           // unit code without table, device not found
+inline constexpr DWORD kStatusFileOpenFailed = 0x400000;  // " Opening of file is failed."
+inline constexpr DWORD kStatusBadEnvironmentFile = 0xC00500;
+inline constexpr DWORD kStatusNotExecuted = 0xC00200;     // " Command is not executed."
+inline constexpr DWORD kStatusFirmwareUpdated = 0x1FF00;  // the run ends after an update
+
+// The message of the initial setting's question after a failed unit read.
+inline constexpr char kCommunicationRetryQuestion[] =
+    "Communication error occurred. Do you try it again?";
+
+class CWinKVZDoc : public ILinkHost {
+ public:
+  // A document over the system's serial line; tests may give a line.
+  CWinKVZDoc();
+  explicit CWinKVZDoc(std::unique_ptr<platform::ISerialLine> line);
+  // Does not close the port (the application does that first); closes an
+  // open log file; the previous link host comes back.
+  ~CWinKVZDoc() override;
+  CWinKVZDoc(const CWinKVZDoc&) = delete;
+  CWinKVZDoc& operator=(const CWinKVZDoc&) = delete;
+
+  // The user interface's parts (any may be null).
+  void SetUi(const DocumentUi& ui) { m_ui = ui; }
+  const DocumentUi& Ui() const { return m_ui; }
+
+  bool OnNewDocument() { return true; }
+
+  // ---- Port ----
+
+  // 1 RS-232C: opens COM<"Com Port">, 9600 baud 8N2, reply time-out
+  // 7000 ms, DTR raised; any failure closes the port again. 0 USB: nothing
+  // to open (the link opens the programmer for each exchange).
+  bool OpenPort(int interfaceType);
+  void ClosePort();
+  // The port number (0 when none is open) and the line settings; FALSE with
+  // zeros when no port is open. Every pointer may be null.
+  bool GetCommState(DWORD* port, DWORD* baudRate, BYTE* byteSize, BYTE* parity, BYTE* stopBits);
+  bool IsPortOpen() const { return m_bPortOpen; }
+
+  // ---- Log ----
+
+  // The one writer of log text: into the open log file, and into the Log
+  // window, which is opened first when there is none (the text is dropped
+  // from the window when none can be opened; the file still receives it).
+  void OutputLog(const std::string& text, bool newline);
+  // The composed text of theLogMessage, then the status word becomes 0.
+  void OutputLogMessage(bool newline);
+  // Opens the log file (created or emptied; CR LF line ends); an open file
+  // is closed first; open errors are shown under "Error:". With askUser the
+  // user chooses the file and the result is TRUE whatever happens.
+  bool StartLogFile(bool askUser, const std::string& path);
+  // TRUE when a log file was open and has been closed.
+  bool StopLogFile();
+  bool IsLogFileOpen() const { return m_logFile.IsOpen(); }
+  const std::string& GetLogFilePath() const { return m_logPath; }
+
+  // A message for the user: a box with the error icon when `box`, else the
+  // text and a blank line in the log.
+  void ShowMessage(const std::string& text, bool box, const std::string& caption) override;
+
+  // FALSE while device entry is on (with the message " Please do device
+  // entry off." under "Error:" when `showError`).
+  bool CheckDeviceEntryOff(bool showError);
+
+  // The update-all-views call.
+  void UpdateAllViews(int hint);
+
+  DWORD GetStatus() const { return m_link.m_status; }
+
+  // ---- Link command wrappers (each logs its result text when `log`) ----
+
+  bool CollateId(DWORD address, const std::string& idCode, bool log);
+  bool SetLockType(DWORD lockType);
+  bool SetOutputVoltage(int vdd, int vpp, bool log);
+  bool ReadTargetVdd(double* volts, bool log);
+  bool CheckPinContact(bool log);
+  bool ReadMonitorVersion();
+  bool ReadSystemVersion();
+  bool ReadRamSizeId(BYTE& id);
+  bool ReadUnitCode(WORD& code);
+  // Sub-command 7E for a serial unit, else 7F.
+  bool InitClear();
+  // RS-232C only: the programmer's and the port's line speed; TRUE at once
+  // over USB.
+  bool ChangeBaudRate(DWORD rate);
+  bool SetClockTiming(DWORD index, DWORD value);
+
+  bool RamChecksum(DWORD start, DWORD end, DWORD data, BYTE sumType, bool log,
+                   DWORD* sum = nullptr);
+  bool RamCopy(DWORD start, DWORD end, DWORD destination, bool log);
+  bool RamMove(DWORD start, DWORD end, DWORD destination, bool log);
+  // n + 1 cells for n = end - start + 1 (two-plane devices: n words).
+  bool ReadRamData(DWORD start, DWORD end, WORD* cells, bool log);
+  bool RamClear(bool log);
+  // The device's RAM range only (devices with a map file).
+  bool RamClearRange(bool log);
+  bool RamFind(BYTE type, DWORD start, DWORD end, DWORD data, bool log, DWORD* found = nullptr);
+  bool RamFill(BYTE type, DWORD start, DWORD end, DWORD data, bool log);
+  bool RamExchange(DWORD start, DWORD end, bool log);
+  // mode: 0x1FF 9-bit cell, 0x3FF 10-bit cell, 0xFFFF word, 0xFFFFFFFF
+  // double word, any other a byte. `out` receives the value's digits.
+  bool MemoryRead(DWORD address, DWORD mode, std::string& out, bool log);
+  bool MemoryWrite(DWORD address, DWORD data, DWORD mode, bool log);
+  bool WriteMemoryCount(MemoryCountSettings counter, bool log);
+  bool FirmwareProgram(bool log, BYTE mode);
+  // ID collation with entry (the initial setting's automatic collation);
+  // the entry ends again when the collation succeeded. No log.
+  bool CollateIdAndEnter(DWORD idAddress, const std::string& idCode);
+
+  // ---- Offsets ----
+  // RAM pairs: (address as shown, RAM address used); MCU pairs: (RAM
+  // address, MCU address). Only pair 1 of each kind is checked.
+  bool CheckOffsets(DWORD ramAddress1, DWORD ramOffset1, DWORD ramAddress2, DWORD ramOffset2,
+                    DWORD mcuAddress1, DWORD mcuOffset1, DWORD mcuAddress2, DWORD mcuOffset2);
+  bool SetOffset(DWORD ramAddress1, DWORD ramOffset1, DWORD ramAddress2, DWORD ramOffset2,
+                 DWORD mcuAddress1, DWORD mcuOffset1, DWORD mcuAddress2, DWORD mcuOffset2,
+                 int dumpView, bool log);
+  void LogOffsetSetting(DWORD code, DWORD ramAddress1, DWORD ramOffset1, DWORD ramAddress2,
+                        DWORD ramOffset2, DWORD mcuAddress1, DWORD mcuOffset1,
+                        DWORD mcuAddress2, DWORD mcuOffset2, int dumpView);
+
+  // ---- Initial setting ----
+  bool InitialSetting(bool interactive);
+  bool CheckMcuUnit(bool interactive);
+  // Loads "Input Parameter Save" and the selected device's option flags
+  // into the settings in force and the device information.
+  void LoadDeviceAuxOptions();
+  // The firmware update (the firmware update dialog runs it on OK):
+  // 115200 baud, RAM clear, the firmware file into RAM, the firmware write.
+  // TRUE with status 0 when every step succeeded; otherwise FALSE with the
+  // failing step's status, after an "Error:" box.
+  bool UpdateFirmware(ITransferProgress* progress);
+  // A Motorola S file into programmer RAM at each record address plus
+  // `offset`. `progressStep` (may be empty) receives 1, 2, ... as the lines
+  // pass. FALSE with 0x400000 when the file cannot be opened, else with the
+  // link's status.
+  bool DownloadSRecordFile(const std::string& path, DWORD offset,
+                           const std::function<void(int)>& progressStep);
+
+  // ---- Environment setting file ----
+  bool LoadEnvironmentFile(const std::string& path);
+  void ApplyEnvironmentFileSettings();
+
+  // ---- Command counts ----
+  // Counts one end of a counted command, saves the record for the selected
+  // device and sends HINT_COUNT_CHANGED.
+  void CountCommand(CommandCountIndex kind, int result);
+  // The count window's Reset: the counts since the last reset become 0,
+  // the totals stay; every record is saved.
+  void ResetCommandCounts();
+
+  // ---- ILinkHost ----
+  CMcuInfo& McuInfo() override { return m_mcuInfo; }
+  void BuildBlockList(DWORD start, DWORD end, WORD command, int area,
+                      std::vector<BlockCommand>& list) override;
+  bool Program(CommandParams& params, bool prepare, bool log) override;
+  bool DownloadAt(const std::string& path, DWORD offset) override;
+  void SetLinkStatus(DWORD status) override { m_link.m_status = status; }
+
+  // ---- Members ----
+  CMcuInfo m_mcuInfo;                 // device information and the state of the run
+  CLogMessage* m_pLogMessage;         // always &theLogMessage
+  bool m_bPortOpen = false;
+  CProgrammerLink m_link;             // holds the status word of the last command
+
+ private:
+  // Text of the status word's error class with its detail.
+  static std::string StatusMessage(DWORD status);
+  // Replaces theLogMessage with an error text and writes it to the log.
+  void ReportError(const std::string& text);
+  void ShowBox(const std::string& text, const std::string& caption, MessageIcon icon);
+  bool LoadEnvironmentFile_(platform::TextReader& file, const std::string& path);
+  bool ReadTwoPlaneCell_(DWORD address, DWORD mode, DWORD& value);
+  bool WriteTwoPlaneCell_(DWORD address, DWORD value, DWORD mode);
+  bool InitialSettingSteps_(bool interactive, std::string& message);
+  void DeviceSetUp_(std::string& message);
+
+  DocumentUi m_ui;
+  platform::TextWriter m_logFile;
+  std::string m_logPath;
+  ILinkHost* m_previousHost = nullptr;
+};

@@ -1,0 +1,94 @@
+#pragma once
+// Helpers of the user-interface tests: the fixture folder as the program
+// folder, a profile of the test's own, the fixture devices loaded, and
+// recorders for message boxes, beeps, sounds and file dialogs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "device/McuInfo.h"
+#include "device/DeviceTestFiles.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/Sound.h"
+#include "settings/CurrentSettings.h"
+#include "settings/ProfileSettings.h"
+#include "ui/FileDialogs.h"
+#include "ui/Messages.h"
+
+namespace uitest {
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Everything a dialog test needs around it, undone at the end of the test.
+class UiFixture : public ::testing::Test {
+ protected:
+  UiFixture()
+      : home_(devtest::FixturesDir()),
+        profile_("WINKVZ2_PROFILE", scratch_.File("WinKVZ2.INI")) {
+    CurrentSettings = CurrentSettingsRecord{};
+    ui::SetMessageBoxHandler(
+        [this](const std::string& text, const std::string& caption, MessageIcon icon) {
+          boxes.push_back(text);
+          captions.push_back(caption);
+          errorIcons += icon == MessageIcon::kError ? 1 : 0;
+        });
+    ui::SetBeepHandler([this] { ++beeps; });
+    platform::SetSoundPlayer([this](const std::string& path, bool) { played.push_back(path); });
+    ui::SetFileDialogHandler([this](const ui::FileDialogRequest& request) {
+      requests.push_back(request);
+      return chosenFile;
+    });
+  }
+  ~UiFixture() override {
+    ui::SetMessageBoxHandler({});
+    ui::SetBeepHandler({});
+    platform::SetSoundPlayer({});
+    ui::SetFileDialogHandler({});
+    CurrentSettings = CurrentSettingsRecord{};
+  }
+
+  // The device information with the table of unit `unitCode` loaded and
+  // device `device` selected.
+  static CMcuInfo LoadUnit(int unitCode, int device = 0) {
+    CMcuInfo info;
+    EXPECT_TRUE(info.ReadSystemInf());
+    info.mcuUnitCode = unitCode;
+    info.tblFileName = info.GetTblFileName(unitCode);
+    EXPECT_EQ(0, info.LoadTbl(info.tblFileName));
+    info.selectedDevice = device;
+    return info;
+  }
+
+  std::string Profile() const { return ReadFile(scratch_.File("WinKVZ2.INI")); }
+  // "<absent>" when the profile has no such key.
+  static std::string ProfileValue(const std::string& section, const std::string& key) {
+    return platform::GetProfileString(section, key, "<absent>", platform::ProfilePath());
+  }
+  std::string ScratchFile(const std::string& name) const { return scratch_.File(name); }
+
+  std::vector<std::string> boxes;
+  std::vector<std::string> captions;
+  int errorIcons = 0;
+  int beeps = 0;
+  std::vector<std::string> played;
+  std::vector<ui::FileDialogRequest> requests;
+  std::optional<std::string> chosenFile;
+
+ private:
+  devtest::ScratchDir scratch_;
+  devtest::ScopedProgramFolder home_;
+  devtest::ScopedEnv profile_;
+};
+
+}  // namespace uitest

@@ -1,0 +1,67 @@
+#pragma once
+// The base of the flash-command dialogs with a NORMAL and a BOOT range
+// (Blank, Read, Verify, Program and their kind): the area radios, the
+// Default button, the remembered values and the OK sequence. A derived
+// dialog builds its form, names its controls (AreaControls) and runs its
+// document operation for one area (RunCommand); everything else is here and
+// in CommandDlgLogic.
+#include <vector>
+
+#include "device/McuInfo.h"
+#include "ui/dialogs/CommandDlg.h"
+#include "ui/dialogs/CommandDlgLogic.h"
+
+// Ids of the area radios and the Default button, common to these dialogs.
+inline constexpr int IDC_DEFAULT = 3;
+inline constexpr int IDC_NORMAL = 1045;
+inline constexpr int IDC_BOOT = 1087;
+
+struct AreaControls {
+  int normalStart = 0;  // ids of the four address edits (CHexEdit)
+  int normalEnd = 0;
+  int bootStart = 0;
+  int bootEnd = 0;
+  std::vector<int> normalGroup;  // enabled with NORMAL (group box, labels, edits)
+  std::vector<int> bootGroup;    // enabled with BOOT
+};
+
+class CAreaCommandDlg : public CCommandDlg {
+  Q_OBJECT
+ public:
+  // `remembered` lives for the run (the dialog's static values); `info` is
+  // the document's device information; `saver` writes the accepted range
+  // when "Input parameter is always saved." is on.
+  CAreaCommandDlg(int templateId, AreaRanges& remembered, CMcuInfo& info, RangeSaver saver,
+                  QWidget* parent);
+
+  int Area() const { return m_area; }
+  bool CheckInput() override;
+
+ protected:
+  // After the form is built: binds the controls and runs the dialog start.
+  void InitAreaDialog(const AreaControls& controls);
+  // Runs the dialog's document operation for one area; FALSE on failure
+  // (the dialog then shows the last error and stays open).
+  virtual bool RunCommand(int area, DWORD start, DWORD end) = 0;
+
+  void OnNormal();
+  void OnBoot();
+  void OnDefault();
+  void SelectArea(int area);
+  void LoadRemembered();
+  void StoreRemembered();
+  void accept() override;
+
+  AreaRanges m_ranges;  // the dialog's copies of the remembered texts
+  CMcuInfo& m_info;
+
+ private:
+  void ToControls();
+  void FromControls();
+  void EnableArea();
+
+  AreaRanges& m_remembered;
+  RangeSaver m_saver;
+  AreaControls m_controls;
+  int m_area = AREA_NORMAL;
+};

@@ -1,0 +1,90 @@
+#include "ui/dialogs/CommandDlgLogic.h"
+
+#include "platform/Format.h"
+#include "platform/Strings.h"
+
+std::string AddressText(DWORD value) { return platform::Format("%08X", {value}); }
+
+bool ReadHexField(const std::string& text, DWORD& value) {
+  if (text.empty() || text.size() > 8) return false;
+  for (char c : text) {
+    if (!platform::IsHexDigit(c)) return false;
+  }
+  std::uint32_t parsed = 0;
+  if (!platform::ParseHex32Strict(text, parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+AreaSetup SelectAreaFor(const std::string& areaKind, int area) {
+  if (platform::EqualsNoCase(areaKind, "BOOT")) return {AREA_BOOT, false};
+  if (platform::EqualsNoCase(areaKind, "NORMAL")) return {AREA_NORMAL, false};
+  if (area == AREA_BOTH) area = AREA_NORMAL;
+  if (area == AREA_NORMAL || area == AREA_BOOT) return {area, true};
+  return {-1, true};
+}
+
+void SetDeviceDefaultRange(const CMcuInfo& info, int area, AreaRanges& remembered) {
+  const int device = info.selectedDevice;
+  if (area != AREA_NORMAL) {
+    remembered.bootStart = AddressText(info.GetBootStart(device));
+    remembered.bootEnd = AddressText(info.GetBootEnd(device));
+  } else {
+    remembered.normalStart = AddressText(info.GetNormalStart(device));
+    remembered.normalEnd = AddressText(info.GetNormalEnd(device));
+  }
+}
+
+InputCheck CheckAreaInput(const AreaRanges& ranges, int area) {
+  const std::string* fields[4] = {&ranges.normalStart, &ranges.normalEnd, &ranges.bootStart,
+                                  &ranges.bootEnd};
+  auto check = [&](int first) -> InputCheck {
+    for (int i = first; i < first + 2; ++i) {
+      if (fields[i]->empty()) return {InputCheck::kEmpty, i};
+    }
+    DWORD value = 0;
+    for (int i = first; i < first + 2; ++i) {
+      if (!ReadHexField(*fields[i], value)) return {InputCheck::kNotHex, i};
+    }
+    return {};
+  };
+  if (area == AREA_NORMAL || area == AREA_BOTH) {
+    if (InputCheck result = check(0); !result) return result;
+  }
+  if (area == AREA_BOOT || area == AREA_BOTH) {
+    if (InputCheck result = check(2); !result) return result;
+  }
+  return {};
+}
+
+void AreaRange(const AreaRanges& ranges, int area, DWORD& start, DWORD& end) {
+  start = 0;
+  end = 0;
+  if (area == AREA_BOOT) {
+    ReadHexField(ranges.bootStart, start);
+    ReadHexField(ranges.bootEnd, end);
+  } else {
+    ReadHexField(ranges.normalStart, start);
+    ReadHexField(ranges.normalEnd, end);
+  }
+}
+
+void SaveRangeIfAlwaysSaved(const CMcuInfo& info, const AreaRanges& ranges, int area,
+                            const RangeSaver& saver) {
+  if (!info.inputParamSave || !saver) return;
+  DWORD start = 0;
+  DWORD end = 0;
+  AreaRange(ranges, area, start, end);
+  saver(info.GetMcuUnitName(), info.GetDeviceName(info.selectedDevice), start, end,
+        static_cast<BYTE>(area == AREA_BOOT ? 1 : 0));
+}
+
+bool RunForAreas(int area, const std::function<bool(int area)>& run) {
+  if (area == AREA_NORMAL || area == AREA_BOTH) {
+    if (!run(AREA_NORMAL)) return false;
+  }
+  if (area == AREA_BOOT || area == AREA_BOTH) {
+    if (!run(AREA_BOOT)) return false;
+  }
+  return true;
+}
