@@ -1,5 +1,7 @@
 #include "emulator/CommandLine.h"
 
+#include <algorithm>
+
 #include "emulator/TargetDevice.h"  // target device
 #include "platform/Strings.h"
 
@@ -17,6 +19,7 @@ std::string Usage() {
          "  --ram-size HEX           RAM size in bytes (default: by the RAM-size id)\n"
          "  --product-id HEX         USB product id (default 0001)\n"
          "  --target-vdd TENTHS      target VDD seen without VDD output (default 50 = 5.0 V)\n"
+         "  --pin-defects HEX        12 hex digits: the six pin-state bytes of the contact check\n"
          "  --ack-piece N            RAM bytes sent per acknowledge byte (default 0: all)\n"
          "  --fault TEXT             a fault to commit (repeatable; see README)\n"
          "  --pace[=RATE]            send every byte at the line speed (or at RATE)\n"
@@ -103,6 +106,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, EmulatorConfig& conf
         return false;
       }
       p.targetVdd = static_cast<std::uint8_t>(n);
+    } else if (name == "--pin-defects") {
+      if (!take()) return false;
+      if (value.size() != 12 || !std::all_of(value.begin(), value.end(), platform::IsHexDigit)) {
+        error = name + ": 12 hexadecimal digits (six pin-state bytes) are expected";
+        return false;
+      }
+      for (std::size_t i = 0; i < 6; ++i)
+        p.pinStates[i] = static_cast<std::uint8_t>(platform::ParseHex32(value.substr(2 * i, 2)));
     } else if (name == "--ack-piece") {
       if (!dec(n)) return false;
       p.ackPiece = n;

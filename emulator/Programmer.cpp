@@ -46,6 +46,7 @@ Programmer::Programmer(ProgrammerOptions options) : options_(std::move(options))
   state_.monitorVersion = options_.monitorVersion;
   state_.systemVersion = options_.systemVersion;
   state_.targetVdd = options_.targetVdd;
+  state_.pinStates = options_.pinStates;
   faults_ = options_.faults;
   Register(0x10, [](Programmer& p, const Command& c, Reply& r) {
     const Handler& h = p.system_[c.First()];

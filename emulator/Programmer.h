@@ -37,6 +37,9 @@ struct ProgrammerOptions {
   std::uint32_t ramSize = 0;                 // bytes; 0: RamSizeOfId(ramSizeId)
   std::uint16_t productId = 0x0001;          // USB device descriptor
   std::uint8_t targetVdd = 50;               // tenths of a volt seen while no VDD is output
+  // Pin states that 0x10/8F reports (a set bit = contact defect), so that
+  // contact defects can be simulated; all good by default.
+  std::array<std::uint8_t, 6> pinStates{};
   std::uint32_t ackPiece = 0;                // RAM bytes released per acknowledge byte on
                                              // RS-232C; 0: all of them at the first one
   std::vector<Fault> faults;

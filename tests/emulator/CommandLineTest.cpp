@@ -33,6 +33,11 @@ TEST(CommandLineTest, OptionsReachTheirSettings) {
          return c.programmer.ramSize == 0x8000 && c.programmer.targetVdd == 33 && c.programmer.home == "/h" &&
                 c.programmer.tblDir == "/t";
        }},
+      {{"--pin-defects", "000100000020"}, true,
+       [](const emu::EmulatorConfig& c) {
+         return c.programmer.pinStates == std::array<std::uint8_t, 6>{0, 1, 0, 0, 0, 0x20};
+       }},
+      {{"--pin-defects", "0001"}, false, nullptr},
       {{"--unit-code", "10000"}, false, nullptr},
       {{"--monitor-version", "1.2"}, false, nullptr},
       {{"--fault", "code=10"}, false, nullptr},
