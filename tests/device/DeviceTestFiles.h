@@ -9,62 +9,16 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "support/TempFolder.h"
+
 namespace devtest {
 
 inline std::string FixturesDir() { return WINKVZ_FIXTURES_DIR; }
 
-// A fresh folder below the system's temporary folder, removed at the end.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "winkvz-devtest-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
-
-  // Writes the bytes as given (tests choose LF or CR LF themselves).
-  std::string Write(std::string_view name, std::string_view bytes) const {
-    std::string path = File(name);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
-
- private:
-  std::string path_;
-};
-
-// Sets an environment variable for the scope, restoring the old value.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-      had_ = true;
-      old_ = old;
-    }
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (had_) setenv(name_, old_.c_str(), 1);
-    else unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
+// A scratch folder that lives as long as the test, and an environment
+// variable set for a scope: the shared test helpers.
+using ScratchDir = platform_test::TempFolder;
+using platform_test::ScopedEnv;
 
 // Makes `folder` the program folder for the scope.
 class ScopedProgramFolder {

@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
 #include "platform/Profile.h"
 #include "platform/TextFile.h"
 #include "settings/CurrentSettings.h"
@@ -19,13 +21,10 @@ class SettingsTest : public ::testing::Test {
     const char* old = std::getenv("WINKVZ2_PROFILE");
     hadOld_ = old != nullptr;
     if (hadOld_) old_ = old;
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "winkvz-settings-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
-    path_ = dir_ + "/WinKVZ2.INI";
+    folder_ = std::make_unique<platform_test::TempFolder>();
+    ASSERT_FALSE(folder_->Path().empty());
+    dir_ = folder_->Path();
+    path_ = folder_->File("WinKVZ2.INI");
     setenv("WINKVZ2_PROFILE", path_.c_str(), 1);
     CProfileSettings::Release();
     CurrentSettings = CurrentSettingsRecord{};
@@ -39,8 +38,7 @@ class SettingsTest : public ::testing::Test {
     else
       unsetenv("WINKVZ2_PROFILE");
     platform::ForgetProfileCache(path_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    folder_.reset();
   }
 
   static CProfileSettings& Store() { return CProfileSettings::Instance("Korvan"); }
@@ -63,6 +61,7 @@ class SettingsTest : public ::testing::Test {
     return lines;
   }
 
+  std::unique_ptr<platform_test::TempFolder> folder_;
   std::string dir_;
   std::string path_;
 
