@@ -36,7 +36,7 @@ if [ "${SKIP_FUZZ:-0}" != 1 ]; then
   echo "== fuzz targets"
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWINKVZ_FUZZ=ON -DWINKVZ_GUI=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-  cmake --build build-fuzz -j "$jobs"
+  cmake --build build-fuzz -j "$jobs" --target fuzz_all
   "$root/scripts/fuzz.sh" build-fuzz "${FUZZ_SECONDS:-60}"
 fi
 echo "All test stages passed."

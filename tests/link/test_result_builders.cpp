@@ -34,10 +34,6 @@ CommandParams Range(int area, DWORD start, DWORD end, int seconds) {
 
 const auto kNoSetUp = [](FakeLinkHost&, CMcuDevice&) {};
 
-const char* const kVerifyHeader =
-    ">Verify : 3 sec.\n Flash type : NORMAL\n Start address   00001000H\n End   address   "
-    "00001FFFH\n";
-
 class ResultBuilder : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(ResultBuilder, ComposesTheText) {
@@ -498,9 +494,6 @@ TEST_P(DeviceEntryOnOff, TextAndPendingIdCheck) {
   EXPECT_EQ(host.info.idCheckNeeded, GetParam().idCheckNeeded);
 }
 
-const char* const kEntryOn =
-    ">Device entry On \n VCC Voltage    : 5.0V ( Device -> KVZ-S2 ) \n VPP Voltage    : "
-    "12.5V( KVZ-S2 -> Device ) \n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeviceEntryOnOff,
