@@ -11,7 +11,7 @@ enum class FileDialogMode { kOpen, kSave };
 struct FileDialogRequest {
   FileDialogMode mode = FileDialogMode::kOpen;
   std::string initialName;  // file name (or path) already typed
-  std::string filter;       // "Text|*.ext|Other|*.*||" as the design writes it
+  std::string filter;       // "Text|*.ext|Other|*.*||", the filter form of the file-dialog texts
 };
 
 // The chosen full path; nothing when the user cancelled.

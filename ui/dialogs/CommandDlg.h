@@ -3,7 +3,7 @@
 //
 // Controls keep the ids of the dialog templates: each widget of a form
 // carries its id in the dynamic property "controlId", and the dialog finds a
-// control by id (Control, FocusEdit), so that id tables of the design can be
+// control by id (Control, FocusEdit), so that the dialogs' control-id tables can be
 // followed line by line.
 #include <QDialog>
 #include <QLineEdit>
