@@ -3,6 +3,7 @@
 // and its table, environment values, programmer initialisation, device
 // set-up, sub-tables), and the firmware update it may offer.
 #include "device/DeviceText.h"
+#include "device/SRecordFileCheck.h"
 #include "link/LinkStatus.h"
 #include "operations/WinKVZDoc.h"
 #include "platform/Format.h"
@@ -400,6 +401,11 @@ bool CWinKVZDoc::DownloadSRecordFile(const std::string& path, DWORD offset,
   std::vector<std::string> lines;
   if (!platform::ReadTextLines(path, lines)) {
     m_link.m_status = kStatusFileOpenFailed;
+    return false;
+  }
+  // A damaged file is refused whole: nothing of it is sent.
+  if (!hexrec::CheckSRecordLines(lines)) {
+    m_link.m_status = hexrec::kStatusSRecordFileRefused;
     return false;
   }
   const std::size_t stepLines = lines.size() / 100;

@@ -69,11 +69,17 @@ bool CWinKVZDoc::GetCommState(DWORD* port, DWORD* baudRate, BYTE* byteSize, BYTE
 
 void CWinKVZDoc::OutputLog(const std::string& text, bool newline) {
   const std::string all = newline ? text + "\n" : text;
-  if (m_logFile.IsOpen() && !m_logFile.Write(all)) {
-    // The file stays open: a later write may succeed again.
-    ShowBox(FileErrorText(), "Error:", MessageIcon::kError);
-  } else if (m_logFile.IsOpen()) {
-    m_logFile.Flush();
+  if (m_logFile.IsOpen()) {
+    errno = 0;
+    if (!m_logFile.Write(all) || !m_logFile.Flush()) {
+      // Reported once: the file is closed and the window goes on alone, so
+      // that every later line does not raise the same box again.
+      const std::string error = FileErrorText();
+      m_logFile.Close();
+      m_logPath.clear();
+      if (m_ui.log) m_ui.log->LogFileChanged(m_logPath);
+      ShowBox(error, "Error:", MessageIcon::kError);
+    }
   }
   ILogWindow* window = m_ui.log;
   if (!window) return;
@@ -144,28 +150,4 @@ void CWinKVZDoc::ReportError(const std::string& text) {
   m_pLogMessage->error = text;
   m_pLogMessage->Compose();
   OutputLog(text, true);
-}
-
-// ---- Link host: the flash operations come with the device operations ----
-
-void CWinKVZDoc::BuildBlockList(DWORD start, DWORD end, WORD command, int area,
-                                std::vector<BlockCommand>& list) {
-  // The memory-area walk comes with the flash operations; until then no
-  // block is offered, and the command is marked as not executed.
-  (void)start;
-  (void)end;
-  (void)command;
-  (void)area;
-  list.clear();
-  m_link.m_status = kStatusNotExecuted;
-}
-
-bool CWinKVZDoc::Program(CommandParams&, bool, bool) {
-  m_link.m_status = kStatusNotExecuted;
-  return false;
-}
-
-bool CWinKVZDoc::DownloadAt(const std::string&, DWORD) {
-  m_link.m_status = kStatusNotExecuted;
-  return false;
 }

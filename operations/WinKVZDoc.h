@@ -18,6 +18,7 @@
 #include "link/LinkHost.h"
 #include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
+#include "operations/DeviceOperations.h"
 #include "operations/DocumentUi.h"
 #include "platform/SerialLine.h"
 #include "platform/TextFile.h"
@@ -183,6 +184,90 @@ class CWinKVZDoc : public ILinkHost {
   // the totals stay; every record is saved.
   void ResetCommandCounts();
 
+  // ---- Device operations ----
+  // Block-wise flash commands, erase, device macro, lock and B.P. bits, boot
+  // area, sums and the other device commands. Each returns TRUE on success
+  // and leaves the link's status word; with `log` the result text goes to
+  // the log (which clears the status word). Areas: 0 NORMAL, 1 BOOT.
+
+  // The pins and voltages of a command for an area, from the selected device.
+  void GetCommandParameters(CommandParameters& out, WORD command, int area) const;
+  // Access-unit text and algorithm byte of a command from the selected
+  // device; codes without a row leave both unchanged.
+  void SelectUnitAndAlgorithm(CommandParams& params, WORD command) const;
+  // Data sum, defect data, read sums and seconds back to zero.
+  static void ClearResultFields(CommandParams& params);
+
+  // The walks over the blocks of params.rangeStart .. rangeEnd. `prepare`
+  // FALSE leaves out the common preparation, the final end of entry and
+  // the tail (the device macro runs them inside one entry).
+  bool Read(CommandParams& params, bool log);  // 0x8200, 0xB019
+  bool Blank(CommandParams& params, bool prepare, bool log, BYTE blankType);
+  // One blank check over start .. end.
+  bool BlankAllBlocks(CommandParams& params, DWORD start, DWORD end, bool prepare, bool log,
+                      BYTE blankType);
+  // Normal verify, or with "High speed Verify check" on the device's
+  // checksum, CRC, complement or all-block checksum verify (NORMAL only).
+  bool Verify(CommandParams& params, bool prepare, bool log);
+  // Program (0x83, 0xB01A) is the link host's below.
+
+  // The script's explicit-algorithm commands: not counted; their log line
+  // is always written.
+  bool DebugErase(DebugEraseParams& params, bool log = true);
+  bool DebugRead(DebugCommandParams& params, bool log = true);
+  bool DebugBlank(DebugCommandParams& params, bool log = true);
+  bool DebugVerify(DebugCommandParams& params, bool log = true);
+  bool DebugProgram(DebugCommandParams& params, bool log = true);
+  bool DebugBlockSet(DebugBitSetParams& params, bool log = true);
+  bool DebugBpSet(DebugBitSetParams& params, bool log = true);
+
+  // The erase variant of the record's erase type for the selected device.
+  bool Erase(const CEraseBlock& request, bool log);
+
+  // Erase, blank check, program and verify (steps in params.options) over
+  // one range inside one device entry.
+  bool DeviceMacro(CommandParams& params, bool log);
+  bool MacroErase(DWORD start, DWORD end, int area, bool prepare, bool log);
+  bool MacroSteps(CommandParams& params, bool prepare, bool log);
+
+  // Lock bits of every lock block of the area: read into the list, or lock
+  // the blocks whose wanted state is 1. No log.
+  bool ReadLockBits(std::vector<CLockBlock>& list, int area);
+  bool WriteLockBits(std::vector<CLockBlock>& list, int area);
+  // The script's BLOCK SET: the lock block whose text names the address;
+  // `write` 1 locks it, 0 reads it.
+  bool BlockSet(DWORD blockAddress, int write, int area);
+  // Every B.P. bit of the list's records of the area.
+  bool BpProtectSet(const std::vector<CProtect4Bit>& list, int area, bool log);
+  // The script's BP SET: one B.P. bit read (write 0) or set (write 1).
+  bool BpSet(DWORD address, int write, int area);
+
+  bool BootRead(DWORD first, DWORD last, bool log);
+  bool CrcSumRead(DWORD start, DWORD end, bool log);
+  bool ChecksumRead(bool log);
+  // The sum of start .. end read from the device, written as its checksum.
+  bool ChecksumProgram(DWORD start, DWORD end, bool log);
+  bool SumRead(CommandParams& params, bool log);
+  bool CustomProgram(DWORD address, DWORD data, int area, bool log);
+  bool CustomRead(DWORD address, int area, bool log);
+  bool BootVersion(bool log);
+  // `file` is completed with the program folder.
+  bool BootDownload(const std::string& file, DWORD ramAddress, bool log);
+  bool ReadProtectWrite(bool log);
+  // The device's protect bit, or the user's ROM-protect selection; TRUE
+  // without sending anything when neither asks for a write.
+  bool WriteReadProtect(bool log);
+  // The user's Device Entry On and Off. The callers keep the entry-on flag.
+  bool DeviceEntryOn(int hasIdCode, DWORD idAddress, const std::string& idCode, int genericBoot,
+                     bool log);
+  bool DeviceEntryOff(bool log);
+  // The script's ENTRY ON / ENTRY OFF: one 0x80 with the mode (0 on, 1 off).
+  bool DeviceEntry(DWORD address, DWORD algorithm, DWORD mode, bool log);
+  bool InitClearScript() { return InitClear(); }
+  bool SetPncOutput(DWORD outputWord, bool log);
+  bool SetTResetHiZ(bool log);
+  bool StatusRead(bool log);
+
   // ---- ILinkHost ----
   CMcuInfo& McuInfo() override { return m_mcuInfo; }
   void BuildBlockList(DWORD start, DWORD end, WORD command, int area,
@@ -208,6 +293,29 @@ class CWinKVZDoc : public ILinkHost {
   bool WriteTwoPlaneCell_(DWORD address, DWORD value, DWORD mode);
   bool InitialSettingSteps_(bool interactive, std::string& message);
   void DeviceSetUp_(std::string& message);
+
+  // Device operations.
+  enum class WalkKind_ { kRead, kBlank, kVerify, kProgram };
+  bool Walk_(CommandParams& params, WalkKind_ kind, bool prepare, bool log, BYTE blankType);
+  bool VerifyBlock_(CommandParams& params, const BlockCommand& first, DWORD mapAddress);
+  void FormatWalk_(WalkKind_ kind, CommandParams& params, bool blockForm, DWORD verifyCode);
+  bool WalkTail_(CommandParams& params, WORD code, bool result, bool log);
+  // The block list; FALSE with the parameter error 0x2001 when it is empty
+  // (the range lies outside every memory area of the area).
+  bool BlockList_(DWORD start, DWORD end, WORD command, int area, std::vector<BlockCommand>& list);
+  // An end of entry whose result is ignored: it is sent, and the status
+  // word and the result text stay as the operation left them.
+  void EndEntryKeepingReport_(DWORD operation, int area);
+  // PrepareDevice of the first block, then PrepareBlockCommand when it
+  // succeeded; the result of PrepareDevice.
+  bool PrepareFirst_(const BlockCommand& first, DWORD operation);
+  // Power re-entry before a later block of the lock-bit and B.P. walks.
+  bool ReEnter_(const BlockCommand& first, WORD code, int area, bool running, bool& blockReady);
+  bool KeepsMacroEntry_() const;
+  void PlayCompletionSound_(const std::string& wav);
+  bool BootDownload_(const std::string& path, DWORD ramAddress);
+
+  DWORD m_operationSum_ = 0;  // the whole sum of the last program or verify walk
 
   DocumentUi m_ui;
   platform::TextWriter m_logFile;

@@ -2,6 +2,8 @@
 
 #include "operations/WinKVZDoc.h"
 #include "ui/dialogs/EnvSettingDlg.h"
+#include "ui/dialogs/FirmwareUpdateDlg.h"
+#include "ui/dialogs/MapDownloadDlg.h"
 #include "ui/dialogs/OffsetDlg.h"
 #include "ui/dialogs/OffsetLogic.h"
 
@@ -17,8 +19,15 @@ void CSetupDialogs::EditOffsets() {
   dialog.exec();
 }
 
-bool CSetupDialogs::RunFirmwareUpdate(CWinKVZDoc&) { return false; }
+bool CSetupDialogs::RunFirmwareUpdate(CWinKVZDoc& document) {
+  CFirmwareUpdateDlg dialog(document, nullptr);
+  return dialog.exec() == QDialog::Accepted;
+}
 
-std::unique_ptr<ITransferProgress> CSetupDialogs::OpenMapFileDownload() { return nullptr; }
+std::unique_ptr<ITransferProgress> CSetupDialogs::OpenMapFileDownload() {
+  auto window = std::make_unique<CMapFileDownloadDlg>(nullptr);
+  window->show();
+  return window;
+}
 
 void CSetupDialogs::SetDialogDefaults() { SetOffsetDefaultsFor(m_document.m_mcuInfo); }

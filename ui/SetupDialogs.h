@@ -1,7 +1,8 @@
 #pragma once
 // The dialogs that the document's initial setting opens (its ISetupDialogs
-// seam): the Environment Setting dialog on the document's working copy and
-// the Offset dialog on the document.
+// seam): the Environment Setting dialog on the document's working copy, the
+// firmware update dialog, the map-file download window and the Offset dialog
+// on the document.
 #include "operations/DocumentUi.h"
 
 class CWinKVZDoc;
@@ -12,8 +13,6 @@ class CSetupDialogs : public ISetupDialogs {
 
   bool EditEnvironment(CMcuInfo& working) override;
   void EditOffsets() override;
-  // The firmware update and the map-file download have no dialogs here:
-  // the update is declined and the download runs without a window.
   bool RunFirmwareUpdate(CWinKVZDoc& document) override;
   std::unique_ptr<ITransferProgress> OpenMapFileDownload() override;
   // The Offset dialog takes the selected device's offsets.

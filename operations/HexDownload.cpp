@@ -1,0 +1,268 @@
+#include "operations/HexDownload.h"
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "device/HexRecords.h"
+#include "link/LinkStatus.h"
+#include "link/LogMessage.h"
+#include "operations/WinKVZDoc.h"
+#include "platform/Clock.h"
+#include "platform/Strings.h"
+
+namespace {
+
+constexpr char kHxwHeader[] = "KVZ-RC HXW file.";
+constexpr char kProgressMessage[] = "The file is downloading...";
+constexpr char kProgressCaption[] = "Download progression";
+
+// HXW layout.
+constexpr std::size_t kHxwStartAt = 18;
+constexpr std::size_t kHxwEndAt = 27;
+constexpr std::size_t kHxwKindAt = 37;
+constexpr std::size_t kHxwDataAt = 512;
+constexpr char kHxwKind9Bit = '1';
+constexpr char kHxwKind10Bit = '3';
+constexpr BYTE kDumpMode9Bit = 3;
+constexpr BYTE kDumpMode10Bit = 4;
+
+// Intel record types.
+constexpr DWORD kIntelData = 0x00;
+constexpr DWORD kIntelData81 = 0x81;
+constexpr DWORD kIntelSegment = 0x02;        // base = value << 4
+constexpr DWORD kIntelLinear = 0x04;         // base = value << 16
+constexpr DWORD kIntelLinearFF = 0xFF;       // base = value << 16
+
+constexpr DWORD kNoAddress = 0xFFFFFFFF;
+
+bool AllHex(std::string_view s) {
+  for (const char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+// The line's characters at pos .. pos + width, all hexadecimal digits.
+bool HexAt(std::string_view line, std::size_t pos, std::size_t width) {
+  return pos + width <= line.size() && AllHex(line.substr(pos, width));
+}
+
+int LineCount(const std::string& path) {
+  hexrec::LineReader reader;
+  if (!reader.Open(path)) return 0;
+  int lines = 0;
+  std::string_view line;
+  while (reader.Next(line)) ++lines;
+  return lines;
+}
+
+}  // namespace
+
+CHexDownload::CHexDownload(CProgrammerLink& link, const CMcuInfo& info, IJobWindows* windows,
+                           bool showWindow)
+    : CCancelableOperation(windows, showWindow), m_link(link), m_info(info) {}
+
+bool CHexDownload::Fail_(DWORD status, bool composeText) {
+  if (status != 0) m_link.m_status = status;
+  if (m_log) CloseJobWindow();
+  if (composeText)
+    theLogMessage.FormatDownload(m_link.m_status, m_path,
+                                 static_cast<int>(platform::Seconds() - m_startSeconds));
+  return false;
+}
+
+bool CHexDownload::Download(const std::string& path, DWORD offset, bool log) {
+  m_path = path;
+  m_log = log;
+  m_startSeconds = platform::Seconds();
+  std::string first;
+  {
+    hexrec::LineReader reader;
+    if (!reader.Open(path)) return Fail_(kStatusHexFileOpenFailed, log);
+    std::string_view line;
+    if (reader.Next(line)) first = std::string(line);
+  }
+  if (!first.empty() && platform::EqualsNoCase(first, kHxwHeader))
+    return DownloadHxw_(path, offset, log);
+  if (!first.empty() && (first[0] == ':' || first[0] == 'S'))
+    return DownloadText_(path, offset, log, first[0] == ':');
+  return Fail_(kStatusHexFormatError, true);
+}
+
+bool CHexDownload::SendPending_(std::string& pending, DWORD nextAddress, DWORD offset) {
+  const DWORD count = static_cast<DWORD>(pending.size() / 2);
+  if (count == 0) {
+    pending.clear();
+    return true;
+  }
+  const DWORD address = nextAddress - count + offset;
+  const bool ok = m_link.BeginRamWrite(address, count, true) && m_link.SendRamDataHex(pending) &&
+                  m_link.EndRamWriteChecked(static_cast<DWORD>(CProgrammerLink::SumHexTextBytes(pending)));
+  pending.clear();
+  return ok;
+}
+
+bool CHexDownload::DownloadText_(const std::string& path, DWORD offset, bool log, bool intel) {
+  const int total = LineCount(path);
+  if (log && ShowsWindow() && !ShowProgressWindow(kProgressMessage, kProgressCaption, 0, total, 0))
+    return false;
+  hexrec::LineReader reader;
+  if (!reader.Open(path)) return Fail_(kStatusHexFileOpenFailed, log);
+
+  std::string pending;  // hexadecimal digit pairs of the next block
+  DWORD next = kNoAddress;
+  DWORD base = 0;
+  int progress = 0;
+  // A data record at `address` with `data` (whole, checked digit pairs).
+  auto addData = [&](DWORD address, std::string_view data) {
+    if (next == kNoAddress) next = address;
+    if (address != next || pending.size() / 2 >= kBlockBytes) {
+      if (!SendPending_(pending, next, offset)) return false;
+    }
+    pending.append(data);
+    next = address + static_cast<DWORD>(data.size() / 2);
+    return true;
+  };
+
+  std::string_view line;
+  while (reader.Next(line)) {
+    if (intel) {
+      ++progress;
+      if (log) SetProgress(progress);
+      hexrec::IntelLine record;
+      if (!hexrec::ParseIntelLine(line, record)) continue;
+      if (!HexAt(line, 1, 8)) return Fail_(kStatusHexFormatError, true);
+      switch (record.type) {
+        case kIntelData:
+        case kIntelData81:
+          if (!HexAt(line, 9, 2 * static_cast<std::size_t>(record.byteCount)))
+            return Fail_(kStatusHexFormatError, true);
+          if (!addData(base + record.address, record.data)) return Fail_(0, log);
+          break;
+        case kIntelSegment:
+        case kIntelLinear:
+        case kIntelLinearFF:
+          if (!HexAt(line, 9, 4)) return Fail_(kStatusHexFormatError, true);
+          base = hexrec::HexField(line, 9, 4) << (record.type == kIntelSegment ? 4 : 16);
+          break;
+        default: break;  // end of file and other records: reading goes on
+      }
+    } else {
+      hexrec::SRecordLine record;
+      if (!hexrec::ParseSRecordLine(line, record)) continue;
+      const std::size_t addressDigits = record.kind == '1' ? 4 : record.kind == '2' ? 6 : 8;
+      const DWORD overhead = static_cast<DWORD>(addressDigits / 2 + 1);
+      const std::size_t dataAt = 4 + addressDigits;
+      if (!HexAt(line, 2, 2 + addressDigits) || record.count < overhead ||
+          !HexAt(line, dataAt, 2 * static_cast<std::size_t>(record.dataBytes)))
+        return Fail_(kStatusHexFormatError, true);
+      if (!addData(record.address, record.data)) return Fail_(0, log);
+      ++progress;
+      if (log) SetProgress(progress);
+    }
+  }
+  if (next != kNoAddress && !SendPending_(pending, next, offset)) return Fail_(0, log);
+  if (log) {
+    CloseJobWindow();
+    theLogMessage.FormatDownload(m_link.m_status, m_path,
+                                 static_cast<int>(platform::Seconds() - m_startSeconds));
+  }
+  return true;
+}
+
+bool CHexDownload::SendBuffer_(DWORD address, DWORD count) {
+  return m_link.BeginRamWrite(address, count, true) && m_link.SendRamDataBinary(count) &&
+         m_link.EndRamWriteChecked(static_cast<DWORD>(m_link.SumSendBufferBytes(static_cast<int>(count))));
+}
+
+bool CHexDownload::DownloadHxw_(const std::string& path, DWORD offset, bool log) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return Fail_(kStatusHexFileOpenFailed, log);
+  struct Closer {
+    std::FILE* f;
+    ~Closer() { std::fclose(f); }
+  } closer{file};
+
+  char header[kHxwDataAt] = {};
+  const std::size_t headerRead = std::fread(header, 1, sizeof header, file);
+  const std::string_view head(header, headerRead);
+  if (!HexAt(head, kHxwStartAt, 8) || !HexAt(head, kHxwEndAt, 8) || headerRead <= kHxwKindAt)
+    return Fail_(kStatusHexFormatError, true);
+  const char kind = header[kHxwKindAt];
+  const BYTE dumpMode = m_info.GetDumpMode(m_info.selectedDevice);
+  const bool fits = dumpMode == kDumpMode9Bit    ? kind == kHxwKind9Bit
+                    : dumpMode == kDumpMode10Bit ? kind == kHxwKind10Bit
+                                                 : kind != kHxwKind9Bit && kind != kHxwKind10Bit;
+  if (!fits) return Fail_(kStatusHexFormatError, true);
+  const DWORD first = hexrec::HexField(head, kHxwStartAt, 8);
+  const DWORD last = hexrec::HexField(head, kHxwEndAt, 8);
+  // A range that ends below its start, or data that the file does not
+  // hold, is refused before anything is sent.
+  if (last < first) return Fail_(kStatusHexFormatError, true);
+  const std::uint64_t count = std::uint64_t{last} - first + 1;
+  const bool words = kind == kHxwKind9Bit || kind == kHxwKind10Bit;
+  std::fseek(file, 0, SEEK_END);
+  const long size = std::ftell(file);
+  if (size < 0 || static_cast<std::uint64_t>(size) < kHxwDataAt + count * (words ? 2 : 1))
+    return Fail_(kStatusHexFormatError, true);
+
+  const int total = static_cast<int>(words ? 2 * count : count);
+  if (log && ShowsWindow() && !ShowProgressWindow(kProgressMessage, kProgressCaption, 0, total, 0))
+    return false;
+  BYTE* buffer = m_link.SendBuffer();
+  int progress = 0;
+  if (!words) {
+    std::fseek(file, static_cast<long>(kHxwDataAt), SEEK_SET);
+    DWORD address = first + offset;
+    for (std::uint64_t done = 0; done < count;) {
+      const DWORD n = static_cast<DWORD>(count - done < kBlockBytes ? count - done : kBlockBytes);
+      if (std::fread(buffer, 1, n, file) != n) return Fail_(kStatusHexFormatError, true);
+      if (!SendBuffer_(address, n)) return Fail_(0, log);
+      address += n;
+      done += n;
+      progress += static_cast<int>(n);
+      if (log) SetProgress(progress);
+    }
+  } else {
+    // Two byte planes: the low bits at the address, the high bits at the
+    // plane distance above it.
+    const bool nine = kind == kHxwKind9Bit;
+    const DWORD plane = nine ? kPlane9Bit : kPlane10Bit;
+    std::vector<BYTE> raw(2 * kBlockBytes);
+    for (int high = 0; high < 2; ++high) {
+      std::fseek(file, static_cast<long>(kHxwDataAt), SEEK_SET);
+      DWORD address = first + offset + (high ? plane : 0);
+      for (std::uint64_t done = 0; done < count;) {
+        const DWORD n = static_cast<DWORD>(count - done < kBlockBytes ? count - done : kBlockBytes);
+        if (std::fread(raw.data(), 1, 2 * n, file) != 2 * n) return Fail_(kStatusHexFormatError, true);
+        for (DWORD i = 0; i < n; ++i) {
+          const WORD word = static_cast<WORD>(raw[2 * i] | raw[2 * i + 1] << 8);
+          if (high) buffer[i] = static_cast<BYTE>(nine ? word >> 8 : (word >> 5) & 0xFF);
+          else buffer[i] = static_cast<BYTE>(nine ? word & 0xFF : word & 0x1F);
+        }
+        if (!SendBuffer_(address, n)) return Fail_(0, log);
+        address += n;
+        done += n;
+        progress += static_cast<int>(n);
+        if (log) SetProgress(progress);
+      }
+    }
+  }
+  if (log) {
+    CloseJobWindow();
+    theLogMessage.FormatDownload(m_link.m_status, m_path,
+                                 static_cast<int>(platform::Seconds() - m_startSeconds));
+  }
+  return true;
+}
+
+// ---- The document's download at an explicit offset ----
+
+bool CWinKVZDoc::DownloadAt(const std::string& path, DWORD offset) {
+  CHexDownload job(m_link, m_mcuInfo, m_ui.jobs, true);
+  const bool ok = job.Download(path, offset, false);
+  // A block whose sum the programmer did not confirm leaves no error of
+  // its own; the caller is told by a status that is not 0.
+  if (!ok && IsStatusSuccess(m_link.m_status)) m_link.m_status = CProgrammerLink::kStatusBootSumMismatch;
+  return ok;
+}

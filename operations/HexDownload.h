@@ -1,0 +1,57 @@
+#pragma once
+// The HEX download: a file of Intel HEX records, Motorola S records or the
+// binary HXW format into programmer RAM through the programmer link, block
+// by block (begin, data phase, end with the programmer's 32-bit sum
+// checked). The first line chooses the kind: "KVZ-RC HXW file." (without
+// regard to case) HXW, ":" Intel, "S" Motorola.
+//
+// Every address is the record's address plus the offset, in unsigned
+// 32-bit arithmetic (it wraps). Record checksums are not tested, and
+// records after an end record are still downloaded; but a record whose
+// fields are not hexadecimal digits, or whose data field is shorter than
+// its byte count announces, is a format error (0x1400): it is never taken
+// half understood. The blocks sent before it stay in programmer RAM.
+#include <cstdint>
+#include <string>
+
+#include "device/McuInfo.h"
+#include "link/ProgrammerLink.h"
+#include "operations/CancelableOperation.h"
+#include "platform/Types.h"
+
+// Statuses of the download (beside the link's).
+inline constexpr DWORD kStatusHexFileOpenFailed = 0x400000;  // " Opening of file is failed."
+inline constexpr DWORD kStatusHexFormatError = 0x1400;       // " Format error (00)"
+
+class CHexDownload : public CCancelableOperation {
+ public:
+  // `info`: the device information in force (the dump mode of the selected
+  // device decides the HXW word kind).
+  CHexDownload(CProgrammerLink& link, const CMcuInfo& info, IJobWindows* windows,
+               bool showWindow);
+
+  // `log` asks for the progress window and the result text (theLogMessage);
+  // a format error composes its text in any case. TRUE when every block was
+  // written and its sum confirmed.
+  bool Download(const std::string& path, DWORD offset, bool log);
+
+  // Blocks grow to at least this many bytes before they are sent.
+  static constexpr std::size_t kBlockBytes = 2048;
+  // Distance of the high plane of 9-bit and 10-bit words in programmer RAM.
+  static constexpr DWORD kPlane9Bit = 0x1000;
+  static constexpr DWORD kPlane10Bit = 0x4000;
+
+ private:
+  bool DownloadText_(const std::string& path, DWORD offset, bool log, bool intel);
+  bool DownloadHxw_(const std::string& path, DWORD offset, bool log);
+  // One block into RAM; the pending text is emptied.
+  bool SendPending_(std::string& pending, DWORD nextAddress, DWORD offset);
+  bool SendBuffer_(DWORD address, DWORD count);
+  bool Fail_(DWORD status, bool composeText);
+
+  CProgrammerLink& m_link;
+  const CMcuInfo& m_info;
+  std::string m_path;
+  std::int64_t m_startSeconds = 0;
+  bool m_log = false;
+};
