@@ -9,10 +9,12 @@
 #include "emulator/CommandLine.h"
 #include "emulator/PtyServer.h"
 #include "emulator/SocketServer.h"
+#include "emulator/main/StateLog.h"
 #include "platform/Strings.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  const std::string logPath = emu::TakeLogOption(args);
   emu::EmulatorConfig config;
   std::string error;
   if (!emu::ParseCommandLine(args, config, error)) {
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   emu::Programmer programmer(config.programmer);
+  emu::StateLog stateLog(programmer, logPath);
   std::unique_ptr<emu::PtyServer> pty;
   std::unique_ptr<emu::SocketServer> socket;
   if (config.usePty) {

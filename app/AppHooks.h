@@ -1,0 +1,23 @@
+#pragma once
+// What the program offers beside the user's own work, for tests and
+// scripts that start it (all switched on by environment variables):
+//   WINKVZ2_MESSAGE_LOG=FILE     message boxes and questions are not shown;
+//                                each is appended to FILE (caption, text,
+//                                blank line); questions are answered No.
+//   WINKVZ2_SNAPSHOT_DIR=DIR     once started, the main window's picture is
+//                                saved as DIR/main-window.png and the Log
+//                                window's text as DIR/log-window.txt.
+//   WINKVZ2_QUIT_AFTER_START=1   once started (and after the snapshot), the
+//                                main window is closed as by Exit.
+// SIGINT and SIGTERM close the main window as Exit does (a modal window
+// open during start-up is cancelled first).
+class CWinKVZApp;
+
+namespace app {
+
+// Installs the message log and the signal handlers; before InitInstance.
+void InstallHooks(CWinKVZApp& application);
+// After a successful InitInstance.
+void AfterStart(CWinKVZApp& application);
+
+}  // namespace app

@@ -1,0 +1,217 @@
+// The program itself, started as a user starts it, against the emulated
+// programmer program: script mode without dialogs, the windows of the last
+// run, what the end of the run writes and sends, the single instance and
+// the end by SIGTERM. The program is watched through its hooks for tests
+// (app/AppHooks.h) and the emulator through its --log.
+#include <QImage>
+#include <QProcess>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/Profile.h"
+#include "support/TempFolder.h"
+
+#if defined(WINKVZ2_PROGRAM) && defined(KVZS2_EMULATOR_PROGRAM)
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform_test::ReadBytes;
+using platform_test::WriteBytes;
+
+constexpr int kWaitMs = 60000;
+
+// A program folder, a profile, a runtime folder and the emulated programmer
+// (RS-232C on a pseudo-terminal and USB on a socket) in a temporary folder.
+class AppEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(work_ / "run");
+    fs::permissions(work_ / "run", fs::perms::owner_all);
+    home_ = MakeHome("home", true);
+    emulator_.setProgram(KVZS2_EMULATOR_PROGRAM);
+    emulator_.setArguments({"--pty-link", Q(work_ / "tty"), "--socket", Q(work_ / "usb.sock"),
+                            "--home", Q(home_), "--tbl-dir", Q(home_ + "/TBL"),
+                            "--monitor-version", "1.10.00", "--log", Q(work_ / "emulator.log")});
+    emulator_.setProcessChannelMode(QProcess::MergedChannels);
+    emulator_.start();
+    ASSERT_TRUE(emulator_.waitForStarted(kWaitMs));
+    std::string out;
+    while (out.find("unit code") == std::string::npos && emulator_.waitForReadyRead(kWaitMs))
+      out += emulator_.readAll().toStdString();
+    ASSERT_NE(out.find("RS-232C:"), std::string::npos) << out;
+  }
+  void TearDown() override { StopEmulator(); }
+
+  void StopEmulator() {
+    if (emulator_.state() == QProcess::NotRunning) return;
+    emulator_.terminate();
+    emulator_.waitForFinished(kWaitMs);
+  }
+
+  static QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+  // A copy of the fixture folder; `mutexCheck` false switches the check off.
+  std::string MakeHome(const std::string& name, bool mutexCheck) {
+    const std::string home = work_ / name;
+    fs::copy(WINKVZ_FIXTURES_DIR, home, fs::copy_options::recursive);
+    if (!mutexCheck) {
+      std::string inf = ReadBytes(home + "/KVZS2.INF");
+      inf.replace(inf.find("Mutex check : ON"), 16, "Mutex check : OFF");
+      WriteBytes(home + "/KVZS2.INF", inf);
+    }
+    return home;
+  }
+
+  static std::string Profile(const char* interface, const std::string& resume) {
+    return std::string("[COM I/F]\nI/F Type=") + interface +
+           "\nCom Port=1\nBaud Rate=115200\n[F8-UNIT]\nDevice Type=KF8A100\n[Resume]\n"
+           "ResumeMenuID=" + resume + "\n";
+  }
+
+  struct Run {
+    std::string home;
+    std::string profile;    // path of the profile file
+    std::string name;       // its own files: <name>-messages.txt, <name>-snapshot/
+    bool quitAfterStart = true;
+    bool usb = false;
+  };
+
+  std::string Messages(const Run& run) { return ReadBytes(work_ / (run.name + "-messages.txt")); }
+  std::string Snapshot(const Run& run, const std::string& file) {
+    return work_ / (run.name + "-snapshot") + "/" + file;
+  }
+  std::string ProfileValue(const Run& run, const char* section, const char* key) {
+    platform::ForgetProfileCache(run.profile);
+    return platform::GetProfileString(section, key, "<absent>", run.profile);
+  }
+
+  void StartProgram(QProcess& program, const Run& run) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("WINKVZ2_HOME", Q(run.home));
+    env.insert("WINKVZ2_PROFILE", Q(run.profile));
+    env.insert("WINKVZ2_COM1", Q(work_ / "tty"));
+    env.insert("XDG_RUNTIME_DIR", Q(work_ / "run"));
+    env.insert("WINKVZ2_MESSAGE_LOG", Q(work_ / (run.name + "-messages.txt")));
+    env.insert("WINKVZ2_SNAPSHOT_DIR", Q(work_ / (run.name + "-snapshot")));
+    if (run.quitAfterStart) env.insert("WINKVZ2_QUIT_AFTER_START", "1");
+    if (run.usb) env.insert("PIPELINK_EMULATOR", Q(work_ / "usb.sock"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(Q(run.home));  // the start-up script list names a relative file
+    program.setProgram(WINKVZ2_PROGRAM);
+    program.setArguments({"SCRIPT"});
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start();
+  }
+
+  // Runs the program to its end; its exit code.
+  int RunProgram(const Run& run) {
+    QProcess program;
+    StartProgram(program, run);
+    if (!program.waitForFinished(kWaitMs)) {
+      program.kill();
+      program.waitForFinished();
+      return -1;
+    }
+    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+  }
+
+  // Saves the picture under the build folder; TRUE when it holds more than
+  // one colour.
+  static bool KeepScreenshot(const std::string& from, const std::string& name) {
+    const std::string folder = std::string(WINKVZ_BINARY_DIR) + "/screenshots";
+    fs::create_directories(folder);
+    const std::string to = folder + "/" + name;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    const QImage image(Q(to));
+    if (image.isNull()) return false;
+    for (int y = 0; y < image.height(); y += 4) {
+      for (int x = 0; x < image.width(); x += 4) {
+        if (image.pixel(x, y) != image.pixel(0, 0)) return true;
+      }
+    }
+    return false;
+  }
+
+  platform_test::TempFolder work_;
+  std::string home_;
+  QProcess emulator_;
+};
+
+TEST_F(AppEndToEnd, ScriptModeStartsWithoutDialogsAndTheEndHandsTheProgrammerBack) {
+  Run run{home_, work_ / "WinKVZ2.INI", "first"};
+  WriteBytes(run.profile, Profile("RS-232C", "32802, 32780, "));
+  ASSERT_EQ(RunProgram(run), 0) << Messages(run);
+  EXPECT_EQ(Messages(run), "");  // no box, no question
+
+  // The Log window starts with the environment text of the start-up.
+  const std::string log = ReadBytes(Snapshot(run, "log-window.txt"));
+  EXPECT_EQ(log.rfind(">Environment Setting", 0), 0u) << log;
+  EXPECT_NE(log.find("KF8A100"), std::string::npos);
+  EXPECT_NE(log.find("115200bps"), std::string::npos);
+  EXPECT_TRUE(KeepScreenshot(Snapshot(run, "main-window.png"), "app-main-window.png"));
+
+  // The windows of the last run in their order, then the Log and Script
+  // windows; every placement written.
+  EXPECT_NE(ReadBytes(run.profile).find("ResumeMenuID=32802, 32780, 32784, 32847, \r\n"),
+            std::string::npos);
+  for (const char* key : {"MainWindow", "SerialStatus", "MCUStatus", "LogWindow", "BatchWindow"})
+    EXPECT_EQ(ProfileValue(run, "Resume", key).rfind("44, 0, 1, ", 0), 0u) << key;
+  const std::string placement = ProfileValue(run, "Resume", "MCUStatus");
+
+  // A second run puts the windows where the first left them.
+  Run second = run;
+  second.name = "second";
+  ASSERT_EQ(RunProgram(second), 0) << Messages(second);
+  EXPECT_EQ(ProfileValue(second, "Resume", "MCUStatus"), placement);
+
+  // The programmer ran at the profile's 115200 baud and was set back to 9600.
+  StopEmulator();
+  const std::string rates = ReadBytes(work_ / "emulator.log");
+  EXPECT_NE(rates.find("line rate 115200\n"), std::string::npos) << rates;
+  EXPECT_NE(rates.find("stopped: line rate 9600,"), std::string::npos) << rates;
+}
+
+TEST_F(AppEndToEnd, ASecondInstanceIsRefusedUnlessTheCheckIsOffAndSigtermEndsCleanly) {
+  Run first{home_, work_ / "first.INI", "running", false};
+  WriteBytes(first.profile, Profile("RS-232C", ""));
+  QProcess running;
+  StartProgram(running, first);
+  // Started once its snapshot is there.
+  const std::string started = Snapshot(first, "main-window.png");
+  for (int i = 0; i < 600 && !fs::exists(started) && running.state() != QProcess::NotRunning; ++i)
+    running.waitForFinished(100);
+  ASSERT_TRUE(fs::exists(started)) << Messages(first);
+
+  Run refused{home_, work_ / "refused.INI", "refused"};
+  WriteBytes(refused.profile, Profile("USB", ""));
+  refused.usb = true;
+  EXPECT_EQ(RunProgram(refused), 1);
+  EXPECT_EQ(Messages(refused),
+            "WinKVZ2\nAnother instance of this program does exist. Only one is allowed to be run "
+            "on the system.\n\n");
+
+  Run allowed{MakeHome("home-without-check", false), work_ / "allowed.INI", "allowed"};
+  WriteBytes(allowed.profile, Profile("USB", ""));
+  allowed.usb = true;
+  EXPECT_EQ(RunProgram(allowed), 0) << Messages(allowed);
+  EXPECT_EQ(Messages(allowed), "");
+  EXPECT_NE(ReadBytes(Snapshot(allowed, "log-window.txt")).find("USB"), std::string::npos);
+
+  running.terminate();
+  ASSERT_TRUE(running.waitForFinished(kWaitMs));
+  EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(running.exitCode(), 0);
+  EXPECT_NE(ReadBytes(first.profile).find("ResumeMenuID=32784, 32847, \r\n"), std::string::npos);
+  EXPECT_EQ(ProfileValue(first, "Resume", "MainWindow").rfind("44, ", 0), 0u);
+}
+
+}  // namespace
+
+#endif

@@ -1,0 +1,105 @@
+// The Log window and the log file: the file is a copy, with CR LF line
+// ends, of the text the window received while it was open; the window's
+// title names it; closing the window closes it; a write error is reported
+// once and ends the file.
+#include <QAction>
+#include <gtest/gtest.h>
+
+#include "ui/AppTestBed.h"
+#include "ui/CommandIds.h"
+
+namespace {
+
+using apptest::ProfileText;
+
+class LogWindow : public apptest::AppTestBed {
+ protected:
+  void SetUp() override {
+    WriteProfile(ProfileText());
+    ASSERT_TRUE(StartEmulator());
+    ASSERT_TRUE(Start());
+  }
+  std::string LogTitle() { return app->FindFrame(ViewKind::kLog)->Title(); }
+  QAction* LogButton(DWORD id) { return app->FindFrame(ViewKind::kLog)->ToolAction(id); }
+
+  static std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      if (c == '\n') out += '\r';
+      out += c;
+    }
+    return out;
+  }
+};
+
+TEST_F(LogWindow, TheFileHoldsTheWindowsTextBetweenItsLogonAndLogoffLines) {
+  CWinKVZDoc& doc = Document();
+  const std::string path = ScratchFile("run.log");
+  EXPECT_EQ(LogTitle(), "KVZ-S2 Log");
+  ASSERT_TRUE(doc.StartLogFile(false, path));
+  EXPECT_EQ(LogTitle(), "KVZ-S2 Log : " + path);
+  EXPECT_TRUE(LogButton(ID_LOGOFF)->isEnabled());
+  const std::size_t from = LogText().size();
+  doc.OutputLog(" [Logon 2026/12/31 09:30:00]", true);
+  doc.OutputLog(">Status read\n", false);
+  doc.OutputLog(" *** finished ***", true);
+  app->ShowMessage(" A message for the log.", false, "Error:");
+  doc.OutputLog(" [Logoff 2026/12/31 09:31:00]", true);
+  ASSERT_TRUE(doc.StopLogFile());
+  const std::string shown = LogText().substr(from);
+  EXPECT_EQ(shown,
+            " [Logon 2026/12/31 09:30:00]\n>Status read\n *** finished ***\n"
+            " A message for the log.\n\n [Logoff 2026/12/31 09:31:00]\n");
+  EXPECT_EQ(platform_test::ReadBytes(path), WithCrLf(shown));
+  EXPECT_EQ(LogTitle(), "KVZ-S2 Log : ");
+  EXPECT_FALSE(LogButton(ID_LOGOFF)->isEnabled());
+
+  doc.OutputLog("after the logoff", true);
+  EXPECT_EQ(platform_test::ReadBytes(path), WithCrLf(shown));
+  EXPECT_NE(LogText().find("after the logoff"), std::string::npos);
+}
+
+TEST_F(LogWindow, LogonFromTheToolbarEmptiesAnExistingFile) {
+  const std::string path = ScratchFile("old");
+  platform_test::WriteBytes(path, "old text\r\n");
+  chosenFile = path;
+  LogButton(ID_LOGON)->trigger();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].filter, "Log Files (*.log)|*.log|All Files (*.*)|*.*||");
+  // A name without an extension gets ".log".
+  EXPECT_EQ(LogTitle(), "KVZ-S2 Log : " + path + ".log");
+  EXPECT_TRUE(Document().IsLogFileOpen());
+  platform_test::WriteBytes(path + ".log", "old text\r\n");
+  LogButton(ID_LOGON)->trigger();
+  EXPECT_EQ(platform_test::ReadBytes(path + ".log"), "");
+  chosenFile.reset();  // Cancel changes nothing
+  LogButton(ID_LOGON)->trigger();
+  EXPECT_TRUE(Document().IsLogFileOpen());
+}
+
+TEST_F(LogWindow, ClosingTheWindowClosesTheFileAndTheNextTextOpensAPlainWindow) {
+  const std::string path = ScratchFile("closed.log");
+  ASSERT_TRUE(Document().StartLogFile(false, path));
+  EXPECT_TRUE(app->CloseViewWindow(ViewKind::kLog));
+  EXPECT_FALSE(Document().IsLogFileOpen());
+  EXPECT_FALSE(app->IsViewOpen(ViewKind::kLog));
+  Document().OutputLog("next", true);
+  ASSERT_TRUE(app->IsViewOpen(ViewKind::kLog));
+  // Only the first Log window of the run shows the start-up result.
+  EXPECT_EQ(LogText(), "next\n");
+  EXPECT_EQ(LogTitle(), "KVZ-S2 Log");
+  EXPECT_EQ(platform_test::ReadBytes(path), "");
+}
+
+TEST_F(LogWindow, AWriteErrorIsReportedOnceAndEndsTheFile) {
+  ASSERT_TRUE(Document().StartLogFile(false, "/dev/full"));
+  Document().OutputLog("first", true);
+  Document().OutputLog("second", true);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(captions, std::vector<std::string>{"Error:"});
+  EXPECT_FALSE(Document().IsLogFileOpen());
+  EXPECT_EQ(LogTitle(), "KVZ-S2 Log : ");
+  EXPECT_NE(LogText().find("first\nsecond\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "ui/ChildFrame.h"
+
+#include <QCloseEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "settings/AppSettings.h"
+#include "ui/CommandIds.h"
+#include "ui/Placement.h"
+#include "ui/ToolIcons.h"
+#include "ui/dialogs/CommandDlg.h"
+
+namespace {
+
+// The buttons of the child-frame toolbars, with their tool tips.
+struct ToolButton {
+  DWORD id;
+  const char* tip;
+};
+
+std::vector<ToolButton> ToolBarButtons(int toolbarId) {
+  if (toolbarId == 133) return {{ID_LOGON, "Logon"}, {ID_LOGOFF, "Logoff"}};
+  return {};
+}
+
+int BorderOf(const QWidget* frame) {
+  return frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+}
+
+}  // namespace
+
+CChildFrame::CChildFrame(const FrameTraits& traits, QWidget* parent)
+    : QMdiSubWindow(parent), m_traits(traits) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  if (m_traits.fixedSize) {
+    setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  }
+}
+
+CChildFrame::~CChildFrame() = default;
+
+OpenWindowList& CChildFrame::OpenWindows() {
+  static OpenWindowList list;
+  return list;
+}
+
+bool CChildFrame::Create(IAppView* view) {
+  m_view = view;
+  QWidget* body = view->Widget();
+  const std::vector<ToolButton> buttons = ToolBarButtons(m_traits.toolbarId);
+  if (!buttons.empty()) {
+    auto* container = new QWidget;
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_toolBar = new QToolBar(container);
+    m_toolBar->setIconSize(QSize(24, 24));
+    for (const ToolButton& b : buttons) {
+      QAction* action = m_toolBar->addAction(ToolIcon(b.id), ui::ToQt(b.tip));
+      action->setToolTip(ui::ToQt(b.tip));
+      const DWORD id = b.id;
+      connect(action, &QAction::triggered, this, [this, id] {
+        if (m_view && m_view->ViewCommandState(id).enabled) m_view->OnViewCommand(id);
+        RefreshToolBar();
+      });
+      m_toolActions[b.id] = action;
+    }
+    layout->addWidget(m_toolBar);
+    layout->addWidget(body, 1);
+    body = container;
+  }
+  setWidget(body);
+  SetTitleText("");
+  return RestorePlacement();
+}
+
+QAction* CChildFrame::ToolAction(DWORD id) const {
+  const auto found = m_toolActions.find(id);
+  return found == m_toolActions.end() ? nullptr : found->second;
+}
+
+void CChildFrame::RefreshToolBar() {
+  for (const auto& [id, action] : m_toolActions)
+    action->setEnabled(m_view && m_view->ViewCommandState(id).enabled);
+}
+
+void CChildFrame::SetTitleText(const std::string& text) {
+  setWindowTitle(ui::ToQt(std::string(m_traits.title) + text));
+}
+
+std::string CChildFrame::Title() const { return ui::FromQt(windowTitle()); }
+
+bool CChildFrame::RestorePlacement() {
+  WindowPlacement saved;
+  if (!CWinKVZAppSettings::LoadWindowPlacement(m_traits.placementKey, &saved)) return false;
+  const WindowPlacement applied = RestoreChildPlacement(saved, BorderOf(this));
+  const FrameRect rect = NormalRectOf(applied);
+  if (m_traits.fixedSize) move(rect.x, rect.y);
+  else setGeometry(rect.x, rect.y, rect.width, rect.height);
+  if (applied.showCmd == kShowMaximized && !m_traits.fixedSize) setWindowState(Qt::WindowMaximized);
+  return true;
+}
+
+bool CChildFrame::SavePlacement() {
+  if (isMaximized() || isMinimized()) return false;
+  const QRect g = geometry();
+  const WindowPlacement placement =
+      MakePlacement({g.x(), g.y(), g.width(), g.height()}, kShowNormal, 0, BorderOf(this));
+  return CWinKVZAppSettings::SaveWindowPlacement(m_traits.placementKey, &placement);
+}
+
+void CChildFrame::FitToView() {
+  if (!m_traits.fixedSize) return;
+  adjustSize();
+  setFixedSize(sizeHint());
+}
+
+void CChildFrame::OnDestroy() {
+  if (m_destroying) return;
+  m_destroying = true;
+  SavePlacement();
+  RemoveOpenWindow(m_windowCommandId);
+  if (m_view) m_view->OnDestroyView();
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+  QMdiSubWindow::closeEvent(event);
+  if (event->isAccepted()) OnDestroy();
+}
+
+CMCUFrame::CMCUFrame(QWidget* parent)
+    : CChildFrame({"MCUStatus", "Device Status", 0, true}, parent) {}
+
+CSerialFrame::CSerialFrame(QWidget* parent)
+    : CChildFrame({"SerialStatus", "Com I/F Status", 0, true}, parent) {}
+
+CLogFrame::CLogFrame(QWidget* parent) : CChildFrame({"LogWindow", "KVZ-S2 Log", 133, false}, parent) {}
+
+CMemoryFrame::CMemoryFrame(QWidget* parent)
+    : CChildFrame({"MemoryWindow", "KVZ-S2 RAM Data", 0, false}, parent) {}
+
+CBatchFrame::CBatchFrame(QWidget* parent) : CChildFrame({"BatchWindow", "Script : ", 0, false}, parent) {}
+
+CCountFrame::CCountFrame(QWidget* parent)
+    : CChildFrame({"Command Counter", "Command Counter", 0, true}, parent) {}

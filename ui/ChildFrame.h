@@ -1,0 +1,110 @@
+#pragma once
+// The child windows of the main frame. Every kind has a fixed title, a
+// placement kept in the profile under its key, an optional toolbar of its
+// own and, for the small status windows, a fixed size. Open child windows
+// are listed by their window command id in the process-wide open-window
+// list, in the order they were opened.
+#include <QMdiSubWindow>
+#include <map>
+#include <string>
+
+#include "platform/Types.h"
+#include "settings/OpenWindowList.h"
+#include "ui/AppView.h"
+
+class QAction;
+class QToolBar;
+
+struct FrameTraits {
+  const char* placementKey;
+  const char* title;
+  int toolbarId;   // 0: no toolbar of its own
+  bool fixedSize;  // no resizing border, no maximize button, sized to the view's form
+};
+
+class CChildFrame : public QMdiSubWindow {
+  Q_OBJECT
+ public:
+  explicit CChildFrame(const FrameTraits& traits, QWidget* parent = nullptr);
+  ~CChildFrame() override;
+
+  // The process-wide list of open windows.
+  static OpenWindowList& OpenWindows();
+  static void AddOpenWindow(DWORD id) { OpenWindows().Add(id); }
+  static void RemoveOpenWindow(DWORD id) { OpenWindows().Remove(id); }
+
+  // Puts the view into the frame (the frame owns its widget), builds the
+  // toolbar, sets the title and restores the saved placement; TRUE when
+  // there was one.
+  bool Create(IAppView* view);
+  IAppView* View() const { return m_view; }
+  const FrameTraits& Traits() const { return m_traits; }
+
+  // The title: the title prefix followed by the text.
+  void SetTitleText(const std::string& text);
+  std::string Title() const;
+
+  bool RestorePlacement();
+  bool SavePlacement();
+
+  // After the view's initial update: a fixed-size frame takes the size of
+  // its view's form.
+  void FitToView();
+  // Enables the buttons of the frame's own toolbar by the view's rules.
+  void RefreshToolBar();
+  QToolBar* ToolBar() const { return m_toolBar; }
+  QAction* ToolAction(DWORD id) const;
+
+  // The frame's end: saves the placement (neither maximized nor minimized),
+  // leaves the open-window list and lets the view go. Runs once.
+  void OnDestroy();
+  bool IsDestroying() const { return m_destroying; }
+
+  DWORD m_windowCommandId = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  FrameTraits m_traits;
+  IAppView* m_view = nullptr;
+  QToolBar* m_toolBar = nullptr;
+  std::map<DWORD, QAction*> m_toolActions;
+  bool m_destroying = false;
+};
+
+class CMCUFrame : public CChildFrame {
+  Q_OBJECT
+ public:
+  explicit CMCUFrame(QWidget* parent = nullptr);
+};
+
+class CSerialFrame : public CChildFrame {
+  Q_OBJECT
+ public:
+  explicit CSerialFrame(QWidget* parent = nullptr);
+};
+
+class CLogFrame : public CChildFrame {
+  Q_OBJECT
+ public:
+  explicit CLogFrame(QWidget* parent = nullptr);
+};
+
+class CMemoryFrame : public CChildFrame {
+  Q_OBJECT
+ public:
+  explicit CMemoryFrame(QWidget* parent = nullptr);
+};
+
+class CBatchFrame : public CChildFrame {
+  Q_OBJECT
+ public:
+  explicit CBatchFrame(QWidget* parent = nullptr);
+};
+
+class CCountFrame : public CChildFrame {
+  Q_OBJECT
+ public:
+  explicit CCountFrame(QWidget* parent = nullptr);
+};

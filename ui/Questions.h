@@ -1,0 +1,17 @@
+#pragma once
+// Questions with Yes and No buttons, behind a function that tests can take
+// over (no modal box may block a test).
+#include <functional>
+#include <string>
+
+namespace ui {
+
+// A modal question owned by the active window; TRUE for Yes.
+bool AskYesNo(const std::string& text, const std::string& caption);
+
+// A replacement for tests; an empty function restores the real one.
+// Returns the replacement it displaces.
+using QuestionHandler = std::function<bool(const std::string& text, const std::string& caption)>;
+QuestionHandler SetQuestionHandler(QuestionHandler handler);
+
+}  // namespace ui

@@ -1,0 +1,390 @@
+#include "ui/WinKVZApp.h"
+
+#include <unistd.h>
+
+#include <QMdiArea>
+
+#include "link/LogMessage.h"
+#include "operations/WinKVZDoc.h"
+#include "platform/Paths.h"
+#include "platform/Sound.h"
+#include "platform/Strings.h"
+#include "settings/CurrentSettings.h"
+#include "settings/ProfileSettings.h"
+#include "ui/AboutDlg.h"
+#include "ui/AppDocument.h"
+#include "ui/AppDocumentUi.h"
+#include "ui/ChildFrame.h"
+#include "ui/CommandIds.h"
+#include "ui/LogView.h"
+#include "ui/MainFrame.h"
+#include "ui/Messages.h"
+#include "ui/SetupDialogs.h"
+#include "ui/StatusViews.h"
+
+namespace {
+
+CWinKVZApp* g_app = nullptr;
+
+constexpr char kErrorCaption[] = "Error:";
+constexpr char kNoSound[] = "NONE";
+constexpr QSize kDefaultChildSize(560, 320);
+constexpr int kCascadeStep = 26;
+
+void PlaySetting(const std::string& path, bool wait) {
+  if (path.empty() || platform::EqualsNoCase(path, kNoSound)) return;
+  platform::PlaySoundFile(path, wait);
+}
+
+template <class Frame>
+CChildFrame* MakeFrame() {
+  return new Frame;
+}
+
+template <class View>
+IAppView* MakeView(CWinKVZDoc& document) {
+  return new View(document);
+}
+
+template <ViewKind Kind>
+IAppView* MakePlaceholder(CWinKVZDoc&) {
+  return new CPlaceholderView(Kind);
+}
+
+}  // namespace
+
+bool IsScriptSwitch(const std::string& parameter) {
+  std::string_view word = parameter;
+  if (!word.empty() && (word.front() == '/' || word.front() == '-')) word.remove_prefix(1);
+  return platform::EqualsNoCase(word, "SCRIPT");
+}
+
+WORD ParseStartFlags(const std::vector<std::string>& parameters) {
+  WORD flags = 0;
+  for (const std::string& p : parameters) {
+    if (IsScriptSwitch(p)) flags |= kStartFlagScriptMode;
+  }
+  return flags;
+}
+
+ConnectStep ClassifyStartupStatus(DWORD status) {
+  const DWORD statusClass = status >> 8;
+  if (statusClass == 0x00 || statusClass == 0x41 || statusClass == 0x82 || statusClass == 0x83)
+    return ConnectStep::kConnected;
+  if (statusClass >= 0xB0 && statusClass <= 0xB7) return ConnectStep::kRetry;
+  return ConnectStep::kEnd;
+}
+
+void SetCurrentDirToExeDir() {
+  const std::string folder = platform::ProgramFolder();
+  if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+    // The current folder stays as it was; names then resolve against it.
+  }
+}
+
+// ---- Construction ----
+
+CWinKVZApp::CWinKVZApp() {
+  g_app = this;
+  m_previousSink = SetErrorTextSink(this);
+  CChildFrame::OpenWindows().Clear();
+  CLogView::ResetFirstLogView();
+  RegisterHandlers_();
+}
+
+CWinKVZApp::~CWinKVZApp() {
+  DestroyMainFrame_();
+  if (m_document && ui::GetDocument() == m_document.get()) ui::SetDocument(nullptr);
+  m_document.reset();
+  SetErrorTextSink(m_previousSink);
+  if (g_app == this) g_app = nullptr;
+}
+
+CWinKVZApp* CWinKVZApp::Get() { return g_app; }
+
+const OpenWindowList& CWinKVZApp::GetOpenWindowList() const { return CChildFrame::OpenWindows(); }
+
+// ---- Start-up ----
+
+bool CWinKVZApp::InitInstance(const std::vector<std::string>& parameters) {
+  // The document, with the user interface's parts.
+  if (!m_document) {
+    m_document = std::make_unique<CWinKVZDoc>();
+    m_documentUi = std::make_unique<CAppDocumentUi>(*this);
+    m_setupDialogs = std::make_unique<CSetupDialogs>(*m_document);
+    DocumentUi parts;
+    parts.log = m_documentUi.get();
+    parts.messages = m_documentUi.get();
+    parts.waitCursor = m_documentUi.get();
+    parts.views = m_documentUi.get();
+    parts.pump = m_documentUi.get();
+    parts.dialogs = m_setupDialogs.get();
+    m_document->SetUi(parts);
+    ui::SetDocument(m_document.get());
+  }
+  CMcuInfo& info = m_document->m_mcuInfo;
+
+  if (!info.ReadSystemInf()) {
+    ui::ShowMessageBox(m_errorText, kErrorCaption, MessageIcon::kError);
+    return false;
+  }
+  if (info.mutexCheck != 0 && !m_mutex.TryLock()) {
+    ui::ShowMessageBox(kAnotherInstanceMessage, kApplicationTitle, MessageIcon::kError);
+    return false;
+  }
+  RegisterDocTemplates();
+  m_startFlags = ParseStartFlags(parameters);
+
+  if (IsScriptMode()) {
+    if (!info.ReadScriptInf()) {
+      ui::ShowMessageBox(m_errorText, kErrorCaption, MessageIcon::kError);
+      return false;
+    }
+    info.ResetScriptName();
+  }
+  if (!StartupConnect(!IsScriptMode())) return false;
+
+  PlaySetting(CurrentSettings.aplStartWav, false);
+
+  m_mainFrame = std::make_unique<CMainFrame>(*this);
+  if (!m_mainFrame->LoadFrame()) return false;
+  m_mainFrame->ShowWithCommand(MainShowCommand(info.windowMode, m_nCmdShow));
+
+  ResumeWindows();
+  OnCommand(ID_LOG_WINDOW);
+  if (IsScriptMode()) OnCommand(ID_SCRIPT_WINDOW);
+  return true;
+}
+
+bool CWinKVZApp::StartupConnect(bool interactive) {
+  CWinKVZDoc& document = *m_document;
+  CMcuInfo& info = document.m_mcuInfo;
+  info.hasFirmFile = info.ReadFirmwareFileInfo() ? 1 : 0;
+  LoadComIfSettings();
+  const bool openInterface = !platform::EqualsNoCase(CurrentSettings.ifType, "NONE");
+  const int interfaceType = CurrentSettings.isRs232c ? 1 : 0;
+  document.m_bPortOpen = false;
+  if (openInterface) document.OpenPort(interfaceType);
+
+  int failures = 0;
+  for (;;) {
+    document.InitialSetting(interactive);
+    const DWORD status = document.GetStatus();
+    const ConnectStep step = ClassifyStartupStatus(status);
+    if (step == ConnectStep::kConnected) {
+      document.UpdateAllViews(HINT_SETTING_CHANGED);
+      return true;
+    }
+    if (step == ConnectStep::kRetry) {
+      document.ClosePort();
+      document.m_bPortOpen = false;
+      if (interactive) continue;  // the initial setting asks for the interface again
+      // Without dialogs nobody can choose another interface: the interface of
+      // the profile is opened again, a few times, and then the run ends.
+      if (++failures < kScriptModeConnectAttempts) {
+        if (openInterface) document.OpenPort(interfaceType);
+        continue;
+      }
+    }
+    // The initial setting shows nothing without dialogs: say why the run ends.
+    if (!interactive && (status >> 8) != (kStatusCancelled >> 8)) {
+      const std::string text =
+          theLogMessage.error.empty() ? ErrorTextOfStatus(status) : theLogMessage.error;
+      ui::ShowMessageBox(text, kErrorCaption, MessageIcon::kError);
+    }
+    return false;
+  }
+}
+
+void CWinKVZApp::RegisterDocTemplates() {
+  m_templates = {
+      {ViewKind::kMcu, ID_DEVICE_STATUS_WINDOW, MakeFrame<CMCUFrame>, MakeView<CMCUView>},
+      {ViewKind::kSerial, ID_COM_STATUS_WINDOW, MakeFrame<CSerialFrame>, MakeView<CSerialView>},
+      {ViewKind::kLog, ID_LOG_WINDOW, MakeFrame<CLogFrame>, MakeView<CLogView>},
+      {ViewKind::kMemory, ID_DUMP_WINDOW, MakeFrame<CMemoryFrame>, MakePlaceholder<ViewKind::kMemory>},
+      {ViewKind::kBatch, ID_SCRIPT_WINDOW, MakeFrame<CBatchFrame>, MakePlaceholder<ViewKind::kBatch>},
+      {ViewKind::kCount, ID_COMMAND_COUNT_WINDOW, MakeFrame<CCountFrame>, MakePlaceholder<ViewKind::kCount>},
+  };
+}
+
+const CCommandDocTemplate* CWinKVZApp::TemplateOf(ViewKind kind) const {
+  for (const CCommandDocTemplate& t : m_templates) {
+    if (t.kind == kind) return &t;
+  }
+  return nullptr;
+}
+
+void CWinKVZApp::ResumeWindows() {
+  std::vector<DWORD> ids;
+  if (!LoadOpenWindowList(ids)) return;
+  for (DWORD id : ids) OnCommand(id);
+}
+
+// ---- Shut-down ----
+
+void CWinKVZApp::EndProcessing() {
+  if (!m_document) return;
+  m_document->ChangeBaudRate(9600);
+  m_document->ClosePort();
+}
+
+int CWinKVZApp::ExitInstance() {
+  DestroyMainFrame_();
+  EndProcessing();
+  if (m_document) {
+    if (ui::GetDocument() == m_document.get()) ui::SetDocument(nullptr);
+    m_document.reset();
+    m_setupDialogs.reset();
+    m_documentUi.reset();
+  }
+  CProfileSettings::Release();
+  m_mutex.Release();
+  PlaySetting(CurrentSettings.aplEndWav, true);
+  return 0;
+}
+
+void CWinKVZApp::DestroyMainFrame_() {
+  if (!m_mainFrame) return;
+  m_mainFrame->DestroyWindow();
+  m_mainFrame.reset();
+}
+
+// ---- Messages ----
+
+void CWinKVZApp::ShowMessage(const std::string& text, bool box, const std::string& caption) {
+  if (m_document) {
+    m_document->ShowMessage(text, box, caption);
+    return;
+  }
+  if (box) ui::ShowMessageBox(text, caption, MessageIcon::kError);
+}
+
+// ---- Child windows ----
+
+CChildFrame* CWinKVZApp::FindFrame(ViewKind kind) const {
+  if (!m_mainFrame) return nullptr;
+  for (CChildFrame* frame : m_mainFrame->ChildFrames()) {
+    if (frame->View() && frame->View()->Kind() == kind) return frame;
+  }
+  return nullptr;
+}
+
+IAppView* CWinKVZApp::FindView(ViewKind kind) const {
+  CChildFrame* frame = FindFrame(kind);
+  return frame ? frame->View() : nullptr;
+}
+
+bool CWinKVZApp::IsViewOpen(ViewKind kind) const { return FindFrame(kind) != nullptr; }
+
+bool CWinKVZApp::ActivateViewWindow(ViewKind kind) {
+  CChildFrame* frame = FindFrame(kind);
+  if (!frame) return false;
+  if (frame->isMinimized()) frame->showNormal();
+  m_mainFrame->MdiArea()->setActiveSubWindow(frame);
+  return true;
+}
+
+bool CWinKVZApp::CloseViewWindow(ViewKind kind) {
+  CChildFrame* frame = FindFrame(kind);
+  if (!frame) return false;
+  frame->close();
+  return true;
+}
+
+bool CWinKVZApp::OpenViewWindow(const CCommandDocTemplate& docTemplate, bool acceptFiles) {
+  if (!m_mainFrame || !m_document) return false;
+  CChildFrame* frame = docTemplate.createFrame();
+  if (!frame) return false;
+  IAppView* view = docTemplate.createView(*m_document);
+  m_mainFrame->AddChildFrame(frame);
+  if (!frame->Traits().fixedSize) frame->resize(kDefaultChildSize.width(), kDefaultChildSize.height());
+  const bool placed = frame->Create(view);
+  frame->setAcceptDrops(acceptFiles);
+  view->OnInitialUpdate();
+  frame->FitToView();
+  if (!placed) {
+    // Without a saved placement the windows cascade from the top left.
+    const int step = static_cast<int>(m_mainFrame->ChildFrames().size() - 1) % 8;
+    frame->move(step * kCascadeStep, step * kCascadeStep);
+  }
+  frame->show();
+  frame->m_windowCommandId = docTemplate.commandId;
+  CChildFrame::AddOpenWindow(docTemplate.commandId);
+  frame->RefreshToolBar();
+  return true;
+}
+
+void CWinKVZApp::UpdateAllViews(int hint) {
+  if (!m_mainFrame) return;
+  for (CChildFrame* frame : m_mainFrame->ChildFrames()) {
+    if (frame->View()) frame->View()->OnUpdate(hint);
+  }
+  m_mainFrame->RefreshCommands();
+}
+
+// ---- Commands ----
+
+void CWinKVZApp::RegisterHandlers_() {
+  m_handlers = {
+      {ID_DEVICE_STATUS_WINDOW, [this] { OnWindowCommand_(ViewKind::kMcu); }},
+      {ID_COM_STATUS_WINDOW, [this] { OnWindowCommand_(ViewKind::kSerial); }},
+      {ID_LOG_WINDOW, [this] { OnWindowCommand_(ViewKind::kLog); }},
+      {ID_SCRIPT_WINDOW, [this] { OnWindowCommand_(ViewKind::kBatch); }},
+      {ID_ENVIRONMENT, [this] { OnEnvironment_(); }},
+      {ID_APP_ABOUT, [this] { OnAbout_(); }},
+      {ID_APP_EXIT, [this] { OnExit_(); }},
+  };
+}
+
+bool CWinKVZApp::HasHandler(DWORD id) const { return m_handlers.count(HandlerIdOf(id)) != 0; }
+
+CommandState CWinKVZApp::RuleState() const {
+  CommandState state;
+  if (m_document) {
+    state.info = &m_document->m_mcuInfo;
+    state.portOpen = m_document->IsPortOpen();
+  }
+  state.dumpWindowOpen = IsViewOpen(ViewKind::kMemory);
+  return state;
+}
+
+CommandUiState CWinKVZApp::GetCommandState(DWORD id) const {
+  CommandUiState state = EvaluateCommand(id, RuleState());
+  if (!HasHandler(id)) state.enabled = false;
+  return state;
+}
+
+bool CWinKVZApp::OnCommand(DWORD id) {
+  if (!GetCommandState(id).enabled) return false;
+  const auto handler = m_handlers.find(HandlerIdOf(id));
+  handler->second();
+  if (m_mainFrame) m_mainFrame->RefreshCommands();
+  return true;
+}
+
+void CWinKVZApp::OnWindowCommand_(ViewKind kind) {
+  if (ActivateViewWindow(kind)) return;
+  if (const CCommandDocTemplate* t = TemplateOf(kind)) OpenViewWindow(*t, false);
+}
+
+void CWinKVZApp::OnEnvironment_() {
+  if (!m_document) return;
+  DWORD statusClass = 0;
+  do {
+    m_document->InitialSetting(true);
+    statusClass = m_document->GetStatus() >> 8;
+  } while (statusClass == 0x3000 || statusClass == 0xF000 || statusClass == 0xF003);
+  if (statusClass == (kStatusCancelled >> 8)) return;
+  m_document->UpdateAllViews(HINT_SETTING_CHANGED);
+  if (m_setupDialogs) m_setupDialogs->SetDialogDefaults();
+}
+
+void CWinKVZApp::OnAbout_() {
+  if (!m_document) return;
+  CAboutDlg dialog(*m_document, m_mainFrame.get());
+  dialog.exec();
+}
+
+void CWinKVZApp::OnExit_() {
+  if (m_mainFrame) m_mainFrame->close();
+}
