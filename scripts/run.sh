@@ -24,7 +24,7 @@ done
 
 "$root/scripts/install-deps.sh"
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWINKVZ_GUI=ON -DWINKVZ_SANITIZE=OFF -DWINKVZ_FUZZ=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target WinKVZ2 kvzs2-emulator
 build=$(cd "$build" && pwd)
 
