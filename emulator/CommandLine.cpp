@@ -28,6 +28,7 @@ std::string Usage() {
          "  --tbl-dir DIR            MCU-unit tables (for the device commands)\n"
          "  --home DIR               program folder (for the device commands)\n"
          "  --target NAME=VALUE      a preset of the simulated target (repeatable; see README)\n"
+         "  --log PATH               log the line speed at start, on every change and at the end\n"
          "  --help                   this text\n";
 }
 

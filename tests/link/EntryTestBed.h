@@ -14,7 +14,7 @@
 #include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
 #include "platform/Clock.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/EmulatorLink.h"
 #include "support/FakeLinkHost.h"
 #include "support/FakeSerialLine.h"

@@ -15,7 +15,7 @@
 #include "emulator/TargetDevice.h"
 #include "link/CommandParams.h"
 #include "link/ProgrammerLink.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/EmulatorLink.h"
 #include "support/FakeLinkHost.h"
 

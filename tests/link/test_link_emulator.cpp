@@ -19,7 +19,7 @@
 #include "emulator/PtyServer.h"
 #include "emulator/SocketServer.h"
 #include "link/ProgrammerLink.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/FakeLinkHost.h"
 #include "usb/DriverSeam.h"
 #include "usb/EmulatorWire.h"

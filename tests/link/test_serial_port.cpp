@@ -12,7 +12,7 @@
 
 #include "link/SerialPort.h"
 #include "platform/Clock.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/FakeSerialLine.h"
 
 namespace {

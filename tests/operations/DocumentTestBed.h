@@ -14,7 +14,7 @@
 #include "operations/WinKVZDoc.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 #include "settings/CurrentSettings.h"
 #include "support/FakeDocumentUi.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/Paths.h"
 
 using namespace platform;

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/Profile.h"
 
 using namespace platform;
