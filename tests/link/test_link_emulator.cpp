@@ -223,7 +223,9 @@ TEST_P(LinkOnEmulator, WrongClosingSumFailsTheWrite) {
 // kvzs2-emulator as a child process; ready once it has said where it listens.
 class EmulatorProgram {
  public:
-  explicit EmulatorProgram(const std::string& ptyLink) {
+  // With `socket` set the program serves the USB stand-in there instead of
+  // a pseudo-terminal.
+  explicit EmulatorProgram(const std::string& ptyLink, const std::string& socket = "") {
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
@@ -231,8 +233,12 @@ class EmulatorProgram {
       dup2(out[1], STDOUT_FILENO);
       close(out[0]);
       close(out[1]);
-      execl(KVZS2_EMULATOR_PROGRAM, KVZS2_EMULATOR_PROGRAM, "--pty-link", ptyLink.c_str(),
-            static_cast<char*>(nullptr));
+      if (socket.empty())
+        execl(KVZS2_EMULATOR_PROGRAM, KVZS2_EMULATOR_PROGRAM, "--pty-link", ptyLink.c_str(),
+              static_cast<char*>(nullptr));
+      else
+        execl(KVZS2_EMULATOR_PROGRAM, KVZS2_EMULATOR_PROGRAM, "--socket", socket.c_str(),
+              static_cast<char*>(nullptr));
       _exit(127);
     }
     close(out[1]);
@@ -242,12 +248,12 @@ class EmulatorProgram {
     Stop();
     if (stdout_ >= 0) close(stdout_);
   }
-  // Output up to the line that names the terminal.
-  bool WaitUntilListening() {
+  // Output up to the line that names where it listens.
+  bool WaitUntilListening(const std::string& what = "RS-232C:") {
     std::string text;
     char buffer[256];
-    while (text.find("RS-232C:") == std::string::npos ||
-           text.find('\n', text.find("RS-232C:")) == std::string::npos) {
+    while (text.find(what) == std::string::npos ||
+           text.find('\n', text.find(what)) == std::string::npos) {
       pollfd p{stdout_, POLLIN, 0};
       if (poll(&p, 1, 10000) <= 0) return false;
       const ssize_t n = read(stdout_, buffer, sizeof buffer);
@@ -289,6 +295,26 @@ TEST(LinkOnEmulatorProgram, ExchangesOverItsPseudoTerminal) {
   }
   EXPECT_EQ(program.Stop(), 0);
   EXPECT_NE(access(port.c_str(), F_OK), 0);  // the program removed its link
+}
+
+TEST(LinkOnEmulatorProgram, ExchangesOverItsUsbStandIn) {
+  TempFolder folder;
+  const std::string socket = folder / "usb.sock";
+  EmulatorProgram program("", socket);
+  ASSERT_TRUE(program.WaitUntilListening("USB:"));
+  FakeLinkHost host;
+  host.info.interfaceType = kUsb;
+  {
+    ScopedEnv socketEnv(usb::wire::kSocketEnv, socket.c_str());
+    auto seam = usb::CreateSeamFromEnvironment();
+    usb::ScopedSeam use(seam.get());
+    CProgrammerLink link;
+    link.SetTimeouts(0, 0, 7000, 0, 0);
+    ASSERT_TRUE(ReadSystemVersion(link)) << std::hex << link.m_status;
+    EXPECT_EQ(link.m_lastReply.substr(11, 6), "010016");
+    EXPECT_EQ(link.m_usbSlot, -1);  // closed after the exchange
+  }
+  EXPECT_EQ(program.Stop(), 0);
 }
 #endif
 
