@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "device/McuInfo.h"
 #include "emulator/Programmer.h"
 #include "emulator/PtyServer.h"
@@ -37,18 +38,9 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-class BenchHost : public ILinkHost {
+class BenchHost : public BenchHostBase {
  public:
   BenchHost() { info.interfaceType = 1; }
-  CMcuInfo& McuInfo() override { return info; }
-  void ShowMessage(const std::string& text, bool, const std::string&) override {
-    std::fprintf(stderr, "message: %s\n", text.c_str());
-  }
-  void BuildBlockList(DWORD, DWORD, WORD, int, std::vector<BlockCommand>&) override {}
-  bool Program(CommandParams&, bool, bool) override { return false; }
-  bool DownloadAt(const std::string&, DWORD) override { return false; }
-  void SetLinkStatus(DWORD) override {}
-  CMcuInfo info;
 };
 
 // Exchanges per second of one batch of kFrames.

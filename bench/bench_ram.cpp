@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "device/McuInfo.h"
 #include "emulator/Programmer.h"
 #include "emulator/PtyServer.h"
@@ -37,21 +38,11 @@ constexpr DWORD kPiece = 4096;  // one write data phase
 constexpr DWORD kStart = 0x10000;
 constexpr double kGoal = 0.9;
 
-// The document's part that the link needs: the device information.
-class BenchHost : public ILinkHost {
+// The bench host, installed for its lifetime.
+class BenchHost : public BenchHostBase {
  public:
   BenchHost() { previous_ = SetLinkHost(this); }
   ~BenchHost() override { SetLinkHost(previous_); }
-  CMcuInfo& McuInfo() override { return info; }
-  void ShowMessage(const std::string& text, bool, const std::string&) override {
-    std::fprintf(stderr, "message: %s\n", text.c_str());
-  }
-  void BuildBlockList(DWORD, DWORD, WORD, int, std::vector<BlockCommand>&) override {}
-  bool Program(CommandParams&, bool, bool) override { return false; }
-  bool DownloadAt(const std::string&, DWORD) override { return false; }
-  void SetLinkStatus(DWORD) override {}
-
-  CMcuInfo info;
 
  private:
   ILinkHost* previous_ = nullptr;

@@ -6,6 +6,7 @@
 #include "device/DeviceText.h"
 #include "device/HexFileInfo.h"
 #include "device/McuInfo.h"
+#include "link/LinkCommon.h"
 #include "link/LinkHost.h"
 #include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
@@ -15,16 +16,10 @@
 
 namespace {
 
-CMcuInfo& Info() {
-  static CMcuInfo none;
-  ILinkHost* host = LinkHost();
-  return host ? host->McuInfo() : none;
-}
-
-CMcuDevice Selected() {
-  const CMcuInfo& info = Info();
-  return info.GetDevice(info.selectedDevice);
-}
+using link_detail::Failed;
+using link_detail::Finish;
+using link_detail::Info;
+using link_detail::Selected;
 
 constexpr DWORD kStatusFormatError = 0x1400;
 constexpr DWORD kNoDataAddress = 0xFFFFFFFF;
@@ -49,19 +44,6 @@ DWORD FieldOfGoodReply(CProgrammerLink& link, std::size_t position, std::size_t 
 }
 
 bool Done(CProgrammerLink& link) { return IsStatusSuccess(link.m_status); }
-
-// A member without a result text that stops: FALSE with the error text of
-// the status in force (none for a status below 0x100).
-bool Refuse(CProgrammerLink& link) {
-  theLogMessage.FormatError(link.m_status);
-  return false;
-}
-
-// For members without a result text: a failure leaves its own error text.
-bool DoneSilently(CProgrammerLink& link) {
-  if (!IsStatusSuccess(link.m_status)) theLogMessage.FormatError(link.m_status);
-  return IsStatusSuccess(link.m_status);
-}
 
 BYTE Low(DWORD algorithm) { return static_cast<BYTE>(algorithm & 0xFF); }
 
@@ -98,7 +80,7 @@ bool CProgrammerLink::BootVersion() {
 }
 
 bool CProgrammerLink::BootDownload(const std::string& path, DWORD ramAddress, bool checkVersion) {
-  if (m_status != 0) return Refuse(*this);
+  if (m_status != 0) return Failed(*this);
   const CMcuDevice device = Selected();
 
   if (checkVersion) {
@@ -122,18 +104,18 @@ bool CProgrammerLink::BootDownload(const std::string& path, DWORD ramAddress, bo
   if (m_status == 0 && (file.lowestAddress == kNoDataAddress || file.lowestAddress > ramAddress))
     m_status = kStatusFormatError;  // nothing to download, or an offset that wraps
   if (m_status == 0 && file.byteCount > kMaxBootBytes) m_status = kStatusEndBelowStart;
-  if (m_status != 0) return DoneSilently(*this);
+  if (m_status != 0) return Finish(*this);
 
   ILinkHost* host = LinkHost();
   const bool downloaded = host && host->DownloadAt(path, ramAddress - file.lowestAddress);
   if (m_status == 0 && !downloaded) m_status = kStatusBootSumMismatch;
-  if (m_status != 0) return Refuse(*this);
+  if (m_status != 0) return Failed(*this);
 
   Exchange(*this, kTimeoutBootDownload, [&] {
     return PacketBootDownload(ramAddress, file.byteCount, file.byteSum,
                               device.bootDownload.algorithm);
   });
-  return DoneSilently(*this);
+  return Finish(*this);
 }
 
 // ---------------------------------------------------------------------------
@@ -231,16 +213,16 @@ bool CProgrammerLink::ChecksumProgram(DWORD address, DWORD rangeStart, DWORD ran
 // Read-protect checks
 
 bool CProgrammerLink::CheckBlockReadProtect(DWORD protectAddress, DWORD blockAddress) {
-  if (m_status != 0) return Refuse(*this);
+  if (m_status != 0) return Failed(*this);
   const CMcuDevice device = Selected();
   Exchange(*this, kTimeoutCustomRead,
            [&] { return PacketCustomRead(protectAddress, device.readNormal.algorithm); });
   const DWORD word = FieldOfGoodReply(*this, 11, 4);
-  if (!IsStatusSuccess(m_status)) return DoneSilently(*this);
+  if (!IsStatusSuccess(m_status)) return Finish(*this);
   const DWORD limit = device.dumpMode == 3 ? 0x1000 : 0x4000;
   if (blockAddress < limit && (word & device.protect4BitBit) == 0)
     m_status = kStatusBlockReadProtected;
-  return DoneSilently(*this);
+  return Finish(*this);
 }
 
 bool CProgrammerLink::CheckReadProtect(DWORD start, DWORD end, DWORD protectAddress) {
@@ -251,7 +233,7 @@ bool CProgrammerLink::CheckReadProtect(DWORD start, DWORD end, DWORD protectAddr
   const WORD word = static_cast<WORD>(FieldOfGoodReply(*this, 11, 4));
   if (!IsStatusSuccess(m_status)) {
     info.protectListText.clear();
-    return DoneSilently(*this);
+    return Finish(*this);
   }
 
   std::vector<CProtectArea> areas;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "device/McuInfo.h"
+#include "link/LinkCommon.h"
 #include "link/LinkHost.h"
 #include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
@@ -13,24 +14,15 @@
 
 namespace {
 
+using link_detail::Info;
+using link_detail::SecondsSince;
+using link_detail::Selected;
+
 // Digits of the fixed fields of 0x85 around the ID text: ID type, address,
 // byte count, algorithm and option.
 constexpr std::size_t kIdFixedChars = 2 + 8 + 4 + 2 + 2;
 static_assert(CProgrammerLink::kMaxIdTextChars + kIdFixedChars ==
               CProgrammerLink::kMaxParameterChars);
-
-CMcuInfo& Info() {
-  static CMcuInfo none;
-  ILinkHost* host = LinkHost();
-  return host ? host->McuInfo() : none;
-}
-
-CMcuDevice Selected() {
-  const CMcuInfo& info = Info();
-  return info.GetDevice(info.selectedDevice);
-}
-
-int ElapsedSince(std::int64_t start) { return static_cast<int>(platform::Seconds() - start); }
 
 // A step of a sequence succeeded with a detail in the status word (entry on
 // and ID collation answer 6, 0x16 or 0x26): its text is made, the sequence
@@ -119,7 +111,7 @@ bool CProgrammerLink::Erase(DWORD eraseAddress, BYTE eraseType, const std::strin
   const std::int64_t start = platform::Seconds();
   std::string reply;
   if (PacketErase(eraseType, eraseAddress, algorithm, length)) ReceiveReply(reply, true);
-  theLogMessage.FormatErase(m_status, area, eraseTypeName, ElapsedSince(start));
+  theLogMessage.FormatErase(m_status, area, eraseTypeName, SecondsSince(start));
   return IsStatusSuccess(m_status);
 }
 
@@ -129,7 +121,7 @@ bool CProgrammerLink::EraseSilent(CommandParams& params) {
   std::string reply;
   if (PacketErase(params.eraseType, params.eraseAddress, params.algorithm, params.eraseLength))
     ReceiveReply(reply, true);
-  params.elapsedSeconds += ElapsedSince(start);
+  params.elapsedSeconds += SecondsSince(start);
   if (!IsStatusSuccess(m_status)) theLogMessage.FormatError(m_status);
   return IsStatusSuccess(m_status);
 }
@@ -329,6 +321,6 @@ bool CProgrammerLink::IdCollation(DWORD idAddress, const std::string& idText, bo
   }
   const std::int64_t start = platform::Seconds();
   SendIdCollation(*this, idAddress, idText);
-  theLogMessage.FormatIdCollation(m_status, ElapsedSince(start));
+  theLogMessage.FormatIdCollation(m_status, SecondsSince(start));
   return IsStatusSuccess(m_status);
 }

@@ -8,6 +8,7 @@
 
 #include "device/DeviceText.h"
 #include "device/McuInfo.h"
+#include "link/LinkCommon.h"
 #include "link/LinkHost.h"
 #include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
@@ -15,6 +16,10 @@
 #include "platform/Strings.h"
 
 namespace {
+
+using link_detail::Info;
+using link_detail::Receive;
+using link_detail::Stopwatch;
 
 constexpr WORD kOpErase = 0x81;
 constexpr WORD kOpProgram = 0x83;
@@ -26,12 +31,6 @@ constexpr DWORD kGbdOpen = 0x800000FF;   // opening packet of a generic boot dev
 constexpr DWORD kGbdClose = 0x000000FF;  // closing packet
 constexpr DWORD kEraseErrorClass = 0x53;
 constexpr DWORD kGbdEraseError = 0x8051;
-
-CMcuInfo& Info() {
-  if (ILinkHost* host = LinkHost()) return host->McuInfo();
-  static CMcuInfo defaults;
-  return defaults;
-}
 
 // The block-erase algorithm of the area (BOOT for 1, NORMAL otherwise).
 DWORD BlockEraseAlgorithm(int area) {
@@ -55,21 +54,6 @@ std::vector<CEraseBlock> EraseBlocksOfDevice() {
 
 bool IsBlockErase(const CEraseBlock& block, int area) {
   return block.area == area && block.kind == ERASEKIND_BLOCK;
-}
-
-class Stopwatch {
- public:
-  Stopwatch() : start_(platform::Seconds()) {}
-  int Seconds() const { return static_cast<int>(platform::Seconds() - start_); }
-
- private:
-  std::int64_t start_;
-};
-
-bool Receive(CProgrammerLink& link, bool sent) {
-  if (!sent) return false;
-  std::string reply;
-  return link.ReceiveReply(reply, true);
 }
 
 // One erase packet and its reply under the erase time-out.

@@ -7,12 +7,19 @@
 #include <vector>
 
 #include "device/McuInfo.h"
+#include "link/LinkCommon.h"
 #include "link/LinkHost.h"
 #include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
 #include "platform/Clock.h"
 
 namespace {
+
+using link_detail::Finish;
+using link_detail::Info;
+using link_detail::Receive;
+using link_detail::Selected;
+using link_detail::Stopwatch;
 
 constexpr BYTE kReadType = 0x00;
 constexpr BYTE kSumType = 0x01;
@@ -41,47 +48,11 @@ constexpr std::size_t kSumHighAt = 31;        // 4
 constexpr std::size_t kCrcAt = 11;            // 4
 constexpr std::size_t kLockStatusAt = 11;     // 2
 
-// The document's device information; the defaults while no host is in force.
-CMcuInfo& Info() {
-  if (ILinkHost* host = LinkHost()) return host->McuInfo();
-  static CMcuInfo defaults;
-  return defaults;
-}
-
-CMcuDevice SelectedDevice() {
-  const CMcuInfo& info = Info();
-  return info.GetDevice(info.selectedDevice);
-}
-
-// Whole seconds from construction.
-class Stopwatch {
- public:
-  Stopwatch() : start_(platform::Seconds()) {}
-  int Seconds() const { return static_cast<int>(platform::Seconds() - start_); }
-
- private:
-  std::int64_t start_;
-};
-
-// The reply of a packet that was sent; FALSE without one.
-bool Receive(CProgrammerLink& link, bool sent) {
-  if (!sent) return false;
-  std::string reply;
-  return link.ReceiveReply(reply, true);
-}
-
 // The common entry guard: a status word that is not 0 refuses the command.
 bool Refused(CProgrammerLink& link) {
   if (link.m_status == 0) return false;
   theLogMessage.FormatError(link.m_status);
   return true;
-}
-
-// The end of a member without a result text of its own.
-bool Finish(CProgrammerLink& link) {
-  const bool ok = IsStatusSuccess(link.m_status);
-  if (!ok) theLogMessage.FormatError(link.m_status);
-  return ok;
 }
 
 // end - start + 1; a range ending below its start is a parameter error.
@@ -461,7 +432,7 @@ bool CProgrammerLink::SumReadRange(DWORD first, DWORD last, int area, DWORD) {
   if (Refused(*this)) return false;
   DWORD length = 0;
   if (!RangeLength(*this, first, last, length)) return Finish(*this);
-  const CMcuDevice device = SelectedDevice();
+  const CMcuDevice device = Selected();
   const CMcuCommand& read = area == 1 ? device.readBoot : device.readNormal;
   if ((read.vdd != 0 || read.vpp != 0) && !SetOutputVoltage(read.vdd, read.vpp, false))
     return Finish(*this);

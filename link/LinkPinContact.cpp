@@ -8,12 +8,15 @@
 #include <string>
 
 #include "device/McuInfo.h"
+#include "link/LinkCommon.h"
 #include "link/LinkHost.h"
 #include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
 #include "platform/Format.h"
 
 namespace {
+
+using link_detail::HostInfo;
 
 constexpr std::size_t kPinTextAt = 11;
 constexpr std::size_t kPinTextDigits = 12;
@@ -42,11 +45,6 @@ std::string Lines(const std::string& states, DWORD mask, const PinLine* lines, s
     out += CProgrammerLink::FormatPinLine(lines[i].format, Digit(states, lines[i].stateDigit),
                                           Nibble(mask, lines[i].maskNibble), lines[i].pins);
   return out;
-}
-
-CMcuInfo* Info() {
-  ILinkHost* host = LinkHost();
-  return host ? &host->McuInfo() : nullptr;
 }
 
 // The contact-defect text, with the count that the message carries.
@@ -130,7 +128,7 @@ bool CProgrammerLink::CheckPinContact(bool report) {
     else
       m_status = kStatusBadLength;  // the pin states never came
   }
-  CMcuInfo* info = Info();
+  CMcuInfo* info = HostInfo();
   auto defects = [&] {
     return info ? CountContactDefects(pins, info->dataContactMask, info->addressContactMask,
                                       info->extAddrContactMask)

@@ -3,21 +3,14 @@
 
 #include "device/DeviceText.h"
 #include "device/McuInfo.h"
+#include "link/LinkCommon.h"
 #include "link/LinkHost.h"
 #include "link/ProgrammerLink.h"
 
 namespace {
 
-CMcuInfo& Info() {
-  static CMcuInfo none;
-  ILinkHost* host = LinkHost();
-  return host ? host->McuInfo() : none;
-}
-
-CMcuDevice Selected() {
-  const CMcuInfo& info = Info();
-  return info.GetDevice(info.selectedDevice);
-}
+using link_detail::Info;
+using link_detail::Selected;
 
 constexpr BYTE kInitClearSub = 0x7F;
 constexpr DWORD kOpIdCollation = 0x85;

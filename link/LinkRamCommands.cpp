@@ -9,12 +9,18 @@
 #include <vector>
 
 #include "device/McuInfo.h"
+#include "link/LinkCommon.h"
 #include "link/LinkHost.h"
 #include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
 #include "platform/Clock.h"
 
 namespace {
+
+using link_detail::Failed;
+using link_detail::HostInfo;
+using link_detail::Receive;
+using link_detail::SecondsSince;
 
 constexpr DWORD kClearData = 0xFFFF;
 constexpr DWORD kUsbPauseMs = 5;  // before the pipe read of ReadMemory
@@ -30,33 +36,13 @@ constexpr Planes k720Planes{0x1000, 0xFF, 0x01, 8};
 constexpr Planes k4500Planes{0x4000, 0x1F, 0x1F, 5};
 const Planes& PlanesOf(bool series720) { return series720 ? k720Planes : k4500Planes; }
 
-CMcuInfo* Info() {
-  ILinkHost* host = LinkHost();
-  return host ? &host->McuInfo() : nullptr;
-}
-
 // The RAM offset difference in offset mode, else 0 (added with wrap-around).
 DWORD OffsetDiff() {
-  const CMcuInfo* info = Info();
+  const CMcuInfo* info = HostInfo();
   return info && info->offsetDumpView == 1 ? static_cast<DWORD>(info->ramOffsetDiff1) : 0;
 }
 
 DWORD LengthOf(DWORD start, DWORD end) { return end - start + 1; }
-
-int SecondsSince(std::int64_t start) { return static_cast<int>(platform::Seconds() - start); }
-
-// A failure without a result text of its own.
-bool Failed(const CProgrammerLink& link) {
-  theLogMessage.FormatError(link.m_status);
-  return false;
-}
-
-// The reply of a frame that `sent` tells was sent; USB closed afterwards.
-bool ReplyOf(CProgrammerLink& link, bool sent) {
-  if (!sent) return false;
-  std::string reply;
-  return link.ReceiveReply(reply, true);
-}
 
 // 0x32/01 of n bytes at the (offset) start, the data phase into n + 1
 // cells and the closing reply. Every failure after the frame went out
@@ -104,7 +90,7 @@ bool CProgrammerLink::RamChecksum(DWORD start, DWORD end, DWORD data, BYTE sumTy
   if (inRange) {
     const std::int64_t started = platform::Seconds();
     DWORD low = 0, high = 0;
-    if (ReplyOf(*this, PacketRamChecksum(sumType, s, LengthOf(s, e), sumType == 4 ? data : 0)) &&
+    if (Receive(*this, PacketRamChecksum(sumType, s, LengthOf(s, e), sumType == 4 ? data : 0)) &&
         GetReplyField(11, 4, low) && GetReplyField(15, 4, high))
       sum = high << 16 | low;
     seconds = SecondsSince(started);
@@ -125,7 +111,7 @@ bool CopyOrMove(CProgrammerLink& link, bool move, DWORD sourceStart, DWORD sourc
   link.SetTimeouts(0, 0, CProgrammerLink::kTimeoutRamCopy, 0, 0);
   const DWORD diff = OffsetDiff();
   const DWORD s = sourceStart + diff, e = sourceEnd + diff, d = destination + diff;
-  const DWORD lastUsable = Info() ? Info()->ramDataEnd : 0;
+  const DWORD lastUsable = HostInfo() ? HostInfo()->ramDataEnd : 0;
   int seconds = 0;
   bool ok = link.CheckRamRange(0, s, e);
   if (ok && d >= lastUsable) {
@@ -136,7 +122,7 @@ bool CopyOrMove(CProgrammerLink& link, bool move, DWORD sourceStart, DWORD sourc
   if (ok) {
     const std::int64_t started = platform::Seconds();
     const DWORD n = LengthOf(s, e);
-    ReplyOf(link, move ? link.PacketRamMove(s, d, n) : link.PacketRamCopy(s, d, n));
+    Receive(link, move ? link.PacketRamMove(s, d, n) : link.PacketRamCopy(s, d, n));
     seconds = SecondsSince(started);
   }
   if (move)
@@ -227,7 +213,7 @@ bool CProgrammerLink::RamClear(DWORD mode) {
     m_status = kStatusDataTooWide;
   } else {
     const std::int64_t started = platform::Seconds();
-    ReplyOf(*this, PacketRamClear(mode));
+    Receive(*this, PacketRamClear(mode));
     seconds = SecondsSince(started);
   }
   theLogMessage.FormatRamClear(m_status, seconds);
@@ -237,7 +223,7 @@ bool CProgrammerLink::RamClear(DWORD mode) {
 bool CProgrammerLink::RamClearRange(DWORD start, DWORD end, BYTE type) {
   SetTimeouts(0, 0, kTimeoutRamClearRange, 0, 0);
   const std::int64_t started = platform::Seconds();
-  ReplyOf(*this, PacketRamFill(type, start, LengthOf(start, end), kClearData));
+  Receive(*this, PacketRamFill(type, start, LengthOf(start, end), kClearData));
   theLogMessage.FormatRamClear(m_status, SecondsSince(started));
   return IsStatusSuccess(m_status);
 }
@@ -251,7 +237,7 @@ bool CProgrammerLink::RamFind(DWORD start, DWORD end, DWORD data, BYTE type, DWO
   if (CheckRamRange(type, s, e)) {
     const std::int64_t started = platform::Seconds();
     DWORD at = 0;
-    if (ReplyOf(*this, PacketRamFind(type, s, LengthOf(s, e), data & 0xFFFF)) &&
+    if (Receive(*this, PacketRamFind(type, s, LengthOf(s, e), data & 0xFFFF)) &&
         GetReplyField(11, 8, at)) {
       address = at - diff;
       if (found) *found = address;
@@ -269,7 +255,7 @@ bool CProgrammerLink::RamFill(DWORD start, DWORD end, DWORD data, BYTE type) {
   int seconds = 0;
   if (CheckRamRange(type, s, e)) {
     const std::int64_t started = platform::Seconds();
-    ReplyOf(*this, PacketRamFill(type, s, LengthOf(s, e), data & 0xFFFF));
+    Receive(*this, PacketRamFill(type, s, LengthOf(s, e), data & 0xFFFF));
     seconds = SecondsSince(started);
   }
   theLogMessage.FormatRamFill(type, m_status, start, end, data, seconds);
@@ -300,7 +286,7 @@ bool CProgrammerLink::RamExchange(DWORD start, DWORD end) {
   int seconds = 0;
   if (CheckRamRange(1, s, e)) {
     const std::int64_t started = platform::Seconds();
-    ReplyOf(*this, PacketRamExchange(s, LengthOf(s, e)));
+    Receive(*this, PacketRamExchange(s, LengthOf(s, e)));
     seconds = SecondsSince(started);
   }
   theLogMessage.FormatRamExchange(m_status, start, end, seconds);
@@ -316,7 +302,7 @@ bool CProgrammerLink::WriteMemory(DWORD start, DWORD end, DWORD data, BYTE type)
   const DWORD diff = OffsetDiff();
   const DWORD s = start + diff, e = end + diff;
   if (!CheckRamRange(type, s, e)) return Failed(*this);
-  return ReplyOf(*this, PacketRamFill(type, s, LengthOf(s, e), data)) || Failed(*this);
+  return Receive(*this, PacketRamFill(type, s, LengthOf(s, e), data)) || Failed(*this);
 }
 
 // ---- Firmware ----
@@ -328,7 +314,7 @@ bool CProgrammerLink::FirmwareProgram(DWORD mode) {
     m_status = kStatusDataTooWide;
   } else {
     const std::int64_t started = platform::Seconds();
-    ReplyOf(*this, PacketFirmwareProgram(mode));
+    Receive(*this, PacketFirmwareProgram(mode));
     seconds = SecondsSince(started);
   }
   CloseUsb();  // also after a frame that could not be sent

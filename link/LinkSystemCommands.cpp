@@ -4,6 +4,7 @@
 #include <string>
 
 #include "device/McuInfo.h"
+#include "link/LinkCommon.h"
 #include "link/LinkHost.h"
 #include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
@@ -11,6 +12,10 @@
 #include "platform/Format.h"
 
 namespace {
+
+using link_detail::Failed;
+using link_detail::Receive;
+using link_detail::SecondsSince;
 
 constexpr BYTE kDataBits = 8;
 constexpr BYTE kNoParity = 0;
@@ -23,34 +28,18 @@ bool FitsVoltage(int tenths) { return tenths >= 0 && tenths * 2 <= 0xFF; }
 DWORD Doubled(int tenths) { return static_cast<DWORD>(tenths) * 2; }
 DWORD OnFlags(int vdd, int vpp) { return (vdd != 0 ? 1u : 0u) | (vpp != 0 ? 2u : 0u); }
 
-// A failure without a result text of its own: its error text replaces the
-// previous command's text.
-bool Failed(const CProgrammerLink& link) {
-  theLogMessage.FormatError(link.m_status);
-  return false;
-}
-
 // Nothing sent: a value that does not fit its field.
 bool Refused(CProgrammerLink& link, DWORD status = kStatusDataTooWide) {
   link.m_status = status;
   return Failed(link);
 }
 
-// The reply of a frame that `sent` tells was sent; USB closed afterwards.
-bool ReplyOf(CProgrammerLink& link, bool sent) {
-  if (!sent) return false;
-  std::string reply;
-  return link.ReceiveReply(reply, true);
-}
-
 // One setting without reply data or result text.
 template <typename Send>
 bool Setting(CProgrammerLink& link, DWORD timeout, Send send) {
   link.SetTimeouts(0, 0, timeout, 0, 0);
-  return ReplyOf(link, send()) || Failed(link);
+  return Receive(link, send()) || Failed(link);
 }
-
-int SecondsSince(std::int64_t start) { return static_cast<int>(platform::Seconds() - start); }
 
 // The version text of the three reply bytes at 11, 13 and 15.
 bool ReadVersionText(CProgrammerLink& link, std::string& text) {
@@ -88,7 +77,7 @@ bool CProgrammerLink::SetOutputVoltage(int vdd, int vpp, bool log) {
   if (!FitsVoltage(vdd) || !FitsVoltage(vpp))
     m_status = kStatusDataTooWide;
   else
-    ok = ReplyOf(*this, PacketOutputVoltage(OnFlags(vdd, vpp), Doubled(vdd), Doubled(vpp)));
+    ok = Receive(*this, PacketOutputVoltage(OnFlags(vdd, vpp), Doubled(vdd), Doubled(vpp)));
   if (log)
     theLogMessage.FormatOutputVoltage(m_status, static_cast<unsigned>(vdd),
                                       static_cast<unsigned>(vpp));
@@ -103,7 +92,7 @@ bool CProgrammerLink::SetOutputVoltageExt(int vdd, int vpp, int vdd2, int vpp2, 
   if (!FitsVoltage(vdd) || !FitsVoltage(vpp) || !FitsVoltage(vdd2) || !FitsVoltage(vpp2))
     m_status = kStatusDataTooWide;
   else
-    ok = ReplyOf(*this, PacketOutputVoltageExt(OnFlags(vdd, vpp), Doubled(vdd), Doubled(vpp),
+    ok = Receive(*this, PacketOutputVoltageExt(OnFlags(vdd, vpp), Doubled(vdd), Doubled(vpp),
                                                OnFlags(vdd2, vpp2), Doubled(vdd2),
                                                Doubled(vpp2)));
   if (log)
@@ -129,7 +118,7 @@ bool CProgrammerLink::ChangeBaudRate(DWORD rate) {
     m_status = kStatusSetupFailed;
     return Failed(*this);
   }
-  return ReplyOf(*this, true) || Failed(*this);
+  return Receive(*this, true) || Failed(*this);
 }
 
 // ---- Settings of the device entry and the generic boot device ----
@@ -169,7 +158,7 @@ bool CProgrammerLink::SetPncOutput(DWORD outputWord, bool log) {
   if (!FitsWord(outputWord))
     m_status = kStatusDataTooWide;
   else
-    ok = ReplyOf(*this, PacketSystemWord(kSubPortOutput, outputWord));
+    ok = Receive(*this, PacketSystemWord(kSubPortOutput, outputWord));
   if (log)
     theLogMessage.FormatPncOutput(m_status, outputWord);
   else if (!ok)
@@ -206,7 +195,7 @@ bool CProgrammerLink::InitClear(DWORD sub) {
 bool CProgrammerLink::ReadUnitCode(WORD& code) {
   SetTimeouts(0, 0, kTimeoutSystem, 0, 0);
   DWORD value = 0;
-  if (!ReplyOf(*this, PacketReadUnitCode()) || !GetReplyField(11, 4, value)) return Failed(*this);
+  if (!Receive(*this, PacketReadUnitCode()) || !GetReplyField(11, 4, value)) return Failed(*this);
   code = static_cast<WORD>(value);
   return true;
 }
@@ -214,7 +203,7 @@ bool CProgrammerLink::ReadUnitCode(WORD& code) {
 bool CProgrammerLink::ReadRamSizeId(BYTE& id) {
   SetTimeouts(0, 0, kTimeoutSystem, 0, 0);
   DWORD value = 0;
-  if (!ReplyOf(*this, PacketReadRamSizeId()) || !GetReplyField(11, 2, value)) return Failed(*this);
+  if (!Receive(*this, PacketReadRamSizeId()) || !GetReplyField(11, 2, value)) return Failed(*this);
   id = static_cast<BYTE>(value);
   return true;
 }
@@ -222,7 +211,7 @@ bool CProgrammerLink::ReadRamSizeId(BYTE& id) {
 bool CProgrammerLink::ReadMonitorVersion() {
   SetTimeouts(0, 0, kTimeoutVersion, 0, 0);
   std::string text;
-  if (!ReplyOf(*this, PacketReadMonitorVersion()) || !ReadVersionText(*this, text))
+  if (!Receive(*this, PacketReadMonitorVersion()) || !ReadVersionText(*this, text))
     return Failed(*this);
   if (ILinkHost* host = LinkHost()) host->McuInfo().monitorVersion = text;
   return true;
@@ -231,7 +220,7 @@ bool CProgrammerLink::ReadMonitorVersion() {
 bool CProgrammerLink::ReadSystemVersion() {
   SetTimeouts(0, 0, kTimeoutVersion, 0, 0);
   std::string text;
-  if (!ReplyOf(*this, PacketReadSystemVersion()) || !ReadVersionText(*this, text))
+  if (!Receive(*this, PacketReadSystemVersion()) || !ReadVersionText(*this, text))
     return Failed(*this);
   if (ILinkHost* host = LinkHost()) host->McuInfo().systemVersion = text;
   return true;
@@ -248,7 +237,7 @@ bool CProgrammerLink::ReadTargetVdd(double& volts) {
   const std::int64_t started = platform::Seconds();
   DWORD reading = 0;
   double measured = 0.0;
-  if (ReplyOf(*this, PacketReadTargetVdd()) && GetReplyField(11, 4, reading)) {
+  if (Receive(*this, PacketReadTargetVdd()) && GetReplyField(11, 4, reading)) {
     measured = reading * kTargetVddFactor;
     volts = measured;
   }

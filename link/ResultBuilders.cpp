@@ -6,6 +6,7 @@
 
 #include "device/DeviceText.h"
 #include "device/McuInfo.h"
+#include "link/LinkCommon.h"
 #include "link/LinkHost.h"
 #include "platform/Format.h"
 #include "link/LogMessage.h"
@@ -14,18 +15,12 @@
 
 namespace {
 
+using link_detail::Info;
+
 using Arg = platform::FormatArg;
 using platform::Format;
 
 constexpr const char* kApplicationVersion = "1.02.40a";
-
-// The document's device information; an object with the defaults while no
-// host is installed, so that a builder never fails.
-CMcuInfo& Info() {
-  if (ILinkHost* host = LinkHost()) return host->McuInfo();
-  static CMcuInfo defaults;
-  return defaults;
-}
 
 CMcuDevice SelectedDevice(const CMcuInfo& info) { return info.GetDevice(info.selectedDevice); }
 
@@ -79,6 +74,12 @@ std::string ReadWrite(int mode) { return mode == 1 ? "Write" : "Read"; }
 // E1: the contact-defect pin count instead of the detail.
 std::string ContactDefectText(const CMcuInfo& info) {
   return ClassText(0x5F, {info.contactDefectCount});
+}
+
+// The error text of a failure: the contact-defect text for class 0x5F, else
+// the text of the status.
+std::string FailureText(DWORD status, const CMcuInfo& info) {
+  return ClassOf(status) == 0x5F ? ContactDefectText(info) : ErrorTextOfStatus(status);
 }
 
 // E2: the list of read-protected ranges.
@@ -377,8 +378,7 @@ void CLogMessage::FormatDeviceEntry(DWORD status, int flags, DWORD entryAddress,
   CMcuInfo& info = Info();
   header = HeaderText(0x80, {(flags & 1) ? "off" : "on", entryAddress, algorithm});
   if (!Failed(status)) result = ResultText(0x80);
-  else if (ClassOf(status) == 0x5F) error = ContactDefectText(info);
-  else error = ErrorTextOfStatus(status);
+  else error = FailureText(status, info);
   Compose();
 }
 
@@ -474,8 +474,7 @@ void CLogMessage::FormatDebugErase(DWORD status, DebugEraseParams& params) {
   header = HeaderText(0xB107, {ShownOfRecord(info, params.elapsedSeconds), params.address,
                                params.algorithm, params.eraseType == 1 ? "Block" : "All"});
   if (!Failed(status)) result = ResultText(0xB107);
-  else if (ClassOf(status) == 0x5F) error = ContactDefectText(info);
-  else error = ErrorTextOfStatus(status);
+  else error = FailureText(status, info);
   Compose();
 }
 
@@ -622,8 +621,7 @@ void CLogMessage::FormatDebugRead(DWORD status, DebugCommandParams& params) {
   header = HeaderText(0xB108, {ShownOfRecord(info, params.elapsedSeconds), params.start,
                                params.end, params.ramAddress, params.algorithm});
   if (!Failed(status)) result = ResultText(0xB108, {SumText(info, params.dataSum)});
-  else if (ClassOf(status) == 0x5F) error = ContactDefectText(info);
-  else error = ErrorTextOfStatus(status);
+  else error = FailureText(status, info);
   Compose();
 }
 
@@ -637,10 +635,8 @@ void CLogMessage::FormatDebugBlankCheck(DWORD status, DebugCommandParams& params
   else if (ClassOf(status) == 0x52)
     error = ClassText(0x52, {DetailOf(status), params.defectAddress,
                              Format("%04X", {params.defectFlashData})});
-  else if (ClassOf(status) == 0x5F)
-    error = ContactDefectText(info);
   else
-    error = ErrorTextOfStatus(status);
+    error = FailureText(status, info);
   Compose();
 }
 
@@ -655,10 +651,8 @@ void CLogMessage::FormatDebugVerify(DWORD status, DebugCommandParams& params) {
     error = ClassText(0x51, {DetailOf(status), params.defectAddress,
                              Format("%04X", {params.defectRamData}),
                              Format("%04X", {params.defectFlashData})});
-  else if (ClassOf(status) == 0x5F)
-    error = ContactDefectText(info);
   else
-    error = ErrorTextOfStatus(status);
+    error = FailureText(status, info);
   Compose();
 }
 
@@ -678,10 +672,8 @@ void CLogMessage::FormatDebugProgram(DWORD status, DebugCommandParams& params) {
   else if (ClassOf(status) == 0x5E)
     error = ClassText(0x5E, {Format("%04X", {static_cast<DWORD>(info.sumVerifyValue)}),
                              Format("%04X", {params.dataSum & 0xFFFF})});
-  else if (ClassOf(status) == 0x5F)
-    error = ContactDefectText(info);
   else
-    error = ErrorTextOfStatus(status);
+    error = FailureText(status, info);
   Compose();
 }
 
@@ -703,10 +695,8 @@ void CLogMessage::FormatBlockSet(DWORD status, int area, int mode, const std::st
   header = HeaderText(0x84, {Shown(info, seconds), GetAreaName(area), ReadWrite(mode), typeText});
   if (!Failed(status))
     result = mode == 1 ? ResultText(0x84) : ResultText(0x8400, {lockStatus ? "Lock" : "unLock"});
-  else if (ClassOf(status) == 0x5F)
-    error = ContactDefectText(info);
   else
-    error = ErrorTextOfStatus(status);
+    error = FailureText(status, info);
   Compose();
 }
 
@@ -719,10 +709,8 @@ void CLogMessage::FormatDebugBlockSet(DWORD status, DebugBitSetParams& params) {
     if (params.mode != 1)
       result = Format(" Lock bit        %s\n", {params.resultStatus ? "Lock" : "unLock"});
     result += ResultText(0xB10C);
-  } else if (ClassOf(status) == 0x5F) {
-    error = ContactDefectText(info);
   } else {
-    error = ErrorTextOfStatus(status);
+    error = FailureText(status, info);
   }
   Compose();
 }
@@ -734,10 +722,8 @@ void CLogMessage::FormatBpBitSet(DWORD status, int area, DWORD address, int mode
   header = HeaderText(0x8D, {Shown(info, seconds), GetAreaName(area), address, ReadWrite(mode)});
   if (!Failed(status))
     result = mode == 1 ? ResultText(0x8D) : ResultText(0x8D00, {bpStatus ? "ON" : "OFF"});
-  else if (ClassOf(status) == 0x5F)
-    error = ContactDefectText(info);
   else
-    error = ErrorTextOfStatus(status);
+    error = FailureText(status, info);
   Compose();
 }
 
@@ -750,10 +736,8 @@ void CLogMessage::FormatDebugBpBitSet(DWORD status, DebugBitSetParams& params) {
     if (params.mode != 1)
       result = Format(" BP bit          %s\n", {params.resultStatus ? "ON" : "OFF"});
     result += ResultText(0xB10D);
-  } else if (ClassOf(status) == 0x5F) {
-    error = ContactDefectText(info);
   } else {
-    error = ErrorTextOfStatus(status);
+    error = FailureText(status, info);
   }
   Compose();
 }
@@ -763,8 +747,7 @@ void CLogMessage::FormatBpProtectSet(DWORD status, int seconds) {
   CMcuInfo& info = Info();
   header = HeaderText(0x8D8D, {Shown(info, seconds)});
   if (!Failed(status)) result = ResultText(0x8D8D);
-  else if (ClassOf(status) == 0x5F) error = ContactDefectText(info);
-  else error = ErrorTextOfStatus(status);
+  else error = FailureText(status, info);
   Compose();
 }
 
@@ -920,8 +903,7 @@ void CLogMessage::FormatOutputVoltage(DWORD status, unsigned vdd, unsigned vpp) 
   CMcuInfo& info = Info();
   header = HeaderText(0x1000, {vdd * 0.1, vpp * 0.1});
   if (!Failed(status)) result = ResultText(0x1000);
-  else if (ClassOf(status) == 0x5F) error = ContactDefectText(info);
-  else error = ErrorTextOfStatus(status);
+  else error = FailureText(status, info);
   Compose();
 }
 
@@ -939,7 +921,6 @@ void CLogMessage::FormatPncOutput(DWORD status, DWORD outputWord) {
   }
   header = HeaderText(0x100D, {port[0], port[1], port[2], port[3], port[4], port[5]});
   if (!Failed(status)) result = ResultText(0x100D);
-  else if (ClassOf(status) == 0x5F) error = ContactDefectText(info);
-  else error = ErrorTextOfStatus(status);
+  else error = FailureText(status, info);
   Compose();
 }
