@@ -167,6 +167,40 @@ bool SendPieces(CProgrammerLink& link, CommandParams& params, const FlashKind& k
   return Finish(link);
 }
 
+// The explicit-algorithm forms: one command of the kind over the record's
+// range with the record's own RAM and map addresses and algorithm. The data
+// sum of a good reply, or the defect details of a failed one, go into the
+// record; the program form also checks the expected sum of SUM VERIFY. The
+// result text is composed whatever happened.
+bool SendDebugFlash(CProgrammerLink& link, const FlashKind& kind, DebugCommandParams& params,
+                    void (CLogMessage::*format)(DWORD, DebugCommandParams&)) {
+  DWORD length = 0;
+  const bool sends = link.m_status == 0 && RangeLength(link, params.start, params.end, length);
+  if (sends) {
+    link.SetTimeouts(0, 0, kind.program ? CProgrammerLink::kTimeoutProgram
+                                        : CProgrammerLink::kTimeoutFlashRead, 0, 0);
+    const Stopwatch watch;
+    const bool sent =
+        kind.program ? link.PacketProgram(kProgramType, params.start, params.ramAddress, length,
+                                          params.algorithm, params.mapAddress)
+                     : link.PacketFlashRead(kind.type, params.start, params.ramAddress, length,
+                                            params.algorithm, params.mapAddress);
+    DWORD sum = 0, replyLowWord = 0;  // 0 without a good reply
+    if (Receive(link, sent)) {
+      if (kind.sums && ReadDataSum(link, sum, &replyLowWord)) {
+        params.dataSum = sum;
+        link.m_lastResult = sum;
+      }
+    } else if (kind.defectClass && HasClass(link, kind.defectClass)) {
+      TakeDefect(link, params, kind.defectRam);
+    }
+    params.elapsedSeconds = watch.Seconds();
+    if (kind.program) CompareExpectedSum(link, replyLowWord);
+  }
+  (theLogMessage.*format)(link.m_status, params);
+  return sends && IsStatusSuccess(link.m_status);
+}
+
 }  // namespace
 
 // ---- Single forms ----
@@ -289,83 +323,19 @@ bool CProgrammerLink::ProgramBlocks(CommandParams& params) {
 // ---- Explicit-algorithm forms ----
 
 bool CProgrammerLink::DebugRead(DebugCommandParams& params) {
-  DWORD length = 0;
-  const bool sends = m_status == 0 && RangeLength(*this, params.start, params.end, length);
-  if (sends) {
-    SetTimeouts(0, 0, kTimeoutFlashRead, 0, 0);
-    const Stopwatch watch;
-    DWORD sum = 0;
-    if (Receive(*this, PacketFlashRead(kReadType, params.start, params.ramAddress, length,
-                                       params.algorithm, params.mapAddress)) &&
-        ReadDataSum(*this, sum)) {
-      params.dataSum = sum;
-      m_lastResult = sum;
-    }
-    params.elapsedSeconds = watch.Seconds();
-  }
-  theLogMessage.FormatDebugRead(m_status, params);
-  return sends && IsStatusSuccess(m_status);
+  return SendDebugFlash(*this, kRead, params, &CLogMessage::FormatDebugRead);
 }
 
 bool CProgrammerLink::DebugBlankCheck(DebugCommandParams& params) {
-  DWORD length = 0;
-  const bool sends = m_status == 0 && RangeLength(*this, params.start, params.end, length);
-  if (sends) {
-    SetTimeouts(0, 0, kTimeoutFlashRead, 0, 0);
-    const Stopwatch watch;
-    if (!Receive(*this, PacketFlashRead(kBlankType, params.start, params.ramAddress, length,
-                                        params.algorithm, params.mapAddress)) &&
-        HasClass(*this, kBlankDefect))
-      TakeDefect(*this, params, false);
-    params.elapsedSeconds = watch.Seconds();
-  }
-  theLogMessage.FormatDebugBlankCheck(m_status, params);
-  return sends && IsStatusSuccess(m_status);
+  return SendDebugFlash(*this, kBlank, params, &CLogMessage::FormatDebugBlankCheck);
 }
 
 bool CProgrammerLink::DebugVerify(DebugCommandParams& params) {
-  DWORD length = 0;
-  const bool sends = m_status == 0 && RangeLength(*this, params.start, params.end, length);
-  if (sends) {
-    SetTimeouts(0, 0, kTimeoutFlashRead, 0, 0);
-    const Stopwatch watch;
-    DWORD sum = 0;
-    if (Receive(*this, PacketFlashRead(kVerifyType, params.start, params.ramAddress, length,
-                                       params.algorithm, params.mapAddress))) {
-      if (ReadDataSum(*this, sum)) {
-        params.dataSum = sum;
-        m_lastResult = sum;
-      }
-    } else if (HasClass(*this, kVerifyDefect)) {
-      TakeDefect(*this, params, true);
-    }
-    params.elapsedSeconds = watch.Seconds();
-  }
-  theLogMessage.FormatDebugVerify(m_status, params);
-  return sends && IsStatusSuccess(m_status);
+  return SendDebugFlash(*this, kVerify, params, &CLogMessage::FormatDebugVerify);
 }
 
 bool CProgrammerLink::DebugProgram(DebugCommandParams& params) {
-  DWORD length = 0;
-  const bool sends = m_status == 0 && RangeLength(*this, params.start, params.end, length);
-  if (sends) {
-    SetTimeouts(0, 0, kTimeoutProgram, 0, 0);
-    const Stopwatch watch;
-    DWORD sum = 0, replyLowWord = 0;
-    if (Receive(*this, PacketProgram(kProgramType, params.start, params.ramAddress, length,
-                                     params.algorithm, params.mapAddress))) {
-      if (ReadDataSum(*this, sum, &replyLowWord)) {
-        params.dataSum = sum;
-        m_lastResult = sum;
-      }
-    } else if (HasClass(*this, kProgramDefect)) {
-      TakeDefect(*this, params, true);
-    }
-    params.elapsedSeconds = watch.Seconds();
-    CompareExpectedSum(*this, replyLowWord);
-  }
-  theLogMessage.FormatDebugProgram(m_status, params);
-  return sends && IsStatusSuccess(m_status);
+  return SendDebugFlash(*this, kProgram, params, &CLogMessage::FormatDebugProgram);
 }
 
 // ---- Device-side sums ----
