@@ -1,17 +1,11 @@
 #include "device/SRecordFileCheck.h"
 
 #include "device/HexRecords.h"
+#include "platform/Strings.h"
 
 namespace hexrec {
 
 namespace {
-
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 bool IsTrailingBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -38,7 +32,7 @@ bool SRecordChecker::Line(std::string_view line) {
   const int type = line[1] - '0';
   const std::string_view digits = line.substr(2);
   for (char c : digits) {
-    if (DigitValue(c) < 0) return refuse(SRecordFileCheck::kNotHex);
+    if (platform::HexValue(c) < 0) return refuse(SRecordFileCheck::kNotHex);
   }
   const std::size_t addressBytes = kAddressBytes[type];
   // Count, address, checksum.
@@ -47,7 +41,7 @@ bool SRecordChecker::Line(std::string_view line) {
 
   const std::size_t bytes = digits.size() / 2;
   auto byteAt = [&digits](std::size_t i) {
-    return static_cast<unsigned>(DigitValue(digits[2 * i]) * 16 + DigitValue(digits[2 * i + 1]));
+    return static_cast<unsigned>(platform::HexValue(digits[2 * i]) * 16 + platform::HexValue(digits[2 * i + 1]));
   };
   if (byteAt(0) != bytes - 1) return refuse(SRecordFileCheck::kBadCount);
   unsigned sum = 0;

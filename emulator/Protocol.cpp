@@ -1,20 +1,14 @@
 #include "emulator/Protocol.h"
+#include "platform/Strings.h"
 
 namespace emu {
 namespace {
-
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 // Reads the byte at digit offset `at` of `digits` when both digits are
 // readable; used for the echo of frames that fail their checks.
 bool PairAt(std::string_view digits, std::size_t at, std::uint8_t& value) {
   if (at + 1 >= digits.size()) return false;
-  int hi = DigitValue(digits[at]), lo = DigitValue(digits[at + 1]);
+  int hi = platform::HexValue(digits[at]), lo = platform::HexValue(digits[at + 1]);
   if (hi < 0 || lo < 0) return false;
   value = static_cast<std::uint8_t>(hi << 4 | lo);
   return true;
@@ -45,7 +39,7 @@ ParsedFrame ParseFrame(std::string_view frame) {
   PairAt(digits, 4, out.first);
 
   for (char c : digits) {
-    if (DigitValue(c) < 0) {
+    if (platform::HexValue(c) < 0) {
       out.status = status::kBadCharacter;
       return out;
     }

@@ -32,6 +32,13 @@ DWORD BpAddress(const CProtect4Bit& record, int k) {
 
 }  // namespace
 
+bool CWinKVZDoc::StartLockWalk_(const CLockBlock& record, int area, BlockCommand& first) {
+  std::vector<BlockCommand> blocks;
+  if (!BlockList_(record.address, record.address, kOpBlockSet, area, blocks)) return false;
+  first = blocks.front();
+  return m_link.PrepareDevice(first, kOpBlockSet);
+}
+
 bool CWinKVZDoc::ReEnter_(const BlockCommand& first, WORD code, int area, bool running,
                           bool& blockReady) {
   blockReady = false;
@@ -56,10 +63,7 @@ bool CWinKVZDoc::ReadLockBits(std::vector<CLockBlock>& list, int area) {
   for (CLockBlock& record : list) {
     if (record.area != area) continue;
     if (!started) {
-      std::vector<BlockCommand> blocks;
-      if (!BlockList_(record.address, record.address, kOpBlockSet, area, blocks)) return false;
-      first = blocks.front();
-      if (!m_link.PrepareDevice(first, kOpBlockSet)) return false;
+      if (!StartLockWalk_(record, area, first)) return false;
       started = true;
     }
     bool ready = false;
@@ -81,10 +85,7 @@ bool CWinKVZDoc::WriteLockBits(std::vector<CLockBlock>& list, int area) {
   for (CLockBlock& record : list) {
     if (record.area != area || record.lockState != 1) continue;
     if (!started) {
-      std::vector<BlockCommand> blocks;
-      if (!BlockList_(record.address, record.address, kOpBlockSet, area, blocks)) return false;
-      first = blocks.front();
-      if (!m_link.PrepareDevice(first, kOpBlockSet)) return false;
+      if (!StartLockWalk_(record, area, first)) return false;
       started = true;
     }
     bool ready = false;

@@ -309,6 +309,9 @@ class CWinKVZDoc : public ILinkHost {
   // PrepareDevice of the first block, then PrepareBlockCommand when it
   // succeeded; the result of PrepareDevice.
   bool PrepareFirst_(const BlockCommand& first, DWORD operation);
+  // The first block of a lock-bit walk at the record's address, prepared;
+  // FALSE (nothing more to send) when there is none or the preparation failed.
+  bool StartLockWalk_(const CLockBlock& record, int area, BlockCommand& first);
   // Power re-entry before a later block of the lock-bit and B.P. walks.
   bool ReEnter_(const BlockCommand& first, WORD code, int area, bool running, bool& blockReady);
   bool KeepsMacroEntry_() const;

@@ -39,6 +39,8 @@ std::int32_t ParseInt32(std::string_view s, std::size_t* used = nullptr);
 bool ParseHex32Strict(std::string_view s, std::uint32_t& value);
 bool ParseDec32Strict(std::string_view s, std::uint32_t& value);
 bool IsHexDigit(char c);
+// Value of one hexadecimal digit (either case); -1 for any other character.
+int HexValue(char c);
 
 // "%0*X" of a value with the given number of digits, upper case.
 std::string Hex(std::uint32_t value, int digits);
