@@ -1,5 +1,6 @@
 // Boot area, status register, custom words, checksums, read-protect checks,
 // B.P. bits and the CRC sum.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,6 @@ using link_detail::Finish;
 using link_detail::Info;
 using link_detail::Selected;
 
-constexpr DWORD kStatusFormatError = 0x1400;
 constexpr DWORD kNoDataAddress = 0xFFFFFFFF;
 constexpr DWORD kMaxBootBytes = 0xFFFF;  // the byte count of 0x88 is 16 bits wide
 
@@ -46,6 +46,18 @@ DWORD FieldOfGoodReply(CProgrammerLink& link, std::size_t position, std::size_t 
 bool Done(CProgrammerLink& link) { return IsStatusSuccess(link.m_status); }
 
 BYTE Low(DWORD algorithm) { return static_cast<BYTE>(algorithm & 0xFF); }
+
+// A boot program goes to the RAM address with the offset "RAM address -
+// lowest address", taken modulo 2^32 (a program linked at 0x400 loads at
+// RAM 0). It must hold data, at most the 16-bit byte count of 0x88, and
+// its bytes must lie in the usable programmer RAM from the RAM address on.
+bool FitsProgrammerRam(const CHexFileInfo& file, DWORD ramAddress) {
+  if (file.lowestAddress == kNoDataAddress || file.byteCount == 0) return false;
+  if (file.byteCount > kMaxBootBytes) return false;
+  const CMcuInfo& info = Info();
+  const std::uint64_t last = std::uint64_t{ramAddress} + file.byteCount - 1;
+  return ramAddress >= info.ramStart && last <= info.ramDataEnd;
+}
 
 }  // namespace
 
@@ -101,9 +113,7 @@ bool CProgrammerLink::BootDownload(const std::string& path, DWORD ramAddress, bo
 
   CHexFileInfo file;
   m_status = static_cast<DWORD>(file.Scan(path)) << 8;
-  if (m_status == 0 && (file.lowestAddress == kNoDataAddress || file.lowestAddress > ramAddress))
-    m_status = kStatusFormatError;  // nothing to download, or an offset that wraps
-  if (m_status == 0 && file.byteCount > kMaxBootBytes) m_status = kStatusEndBelowStart;
+  if (m_status == 0 && !FitsProgrammerRam(file, ramAddress)) m_status = kStatusEndBelowStart;
   if (m_status != 0) return Finish(*this);
 
   ILinkHost* host = LinkHost();

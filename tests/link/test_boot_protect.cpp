@@ -34,6 +34,8 @@ class BootCommands : public ScriptedBed {
     ScriptedBed::SetUp();
     Device().bootVersion.algorithm = 0x80;
     Device().bootDownload.algorithm = 0x81;
+    host_.info.ramStart = 0;
+    host_.info.ramDataEnd = 0x3FFF;
   }
   // The boot version query answers these characters (or this status).
   void DeviceVersion(const std::string& hexCharacters, unsigned status = 0) {
@@ -82,25 +84,53 @@ TEST_F(BootCommands, AFileThatCannotBeDownloadedStopsBeforeAnythingIsSent) {
   WriteBytes(noData, "S00B000042544B31363131301A\r\nS9030000FC\r\n");
   const std::string high = folder_ / "HIGHADDR.MOT";
   WriteBytes(high, "S1052000AABB95\r\nS9030000FC\r\n");
+  const std::string boot = CopyOfBootFile(folder_, kBootFile);  // 0x20 bytes
   struct Case {
     std::string path;
     DWORD ramAddress;
     DWORD status;
   };
   for (const Case& c : {Case{folder_ / "MISSING0.MOT", 0, 0x400000},
-                        Case{noData, 0, 0x1400},
-                        Case{high, 0x1000, 0x1400}}) {
+                        Case{noData, 0, 0x2004},
+                        Case{boot, 0x3FE1, 0x2004},       // one byte past the usable RAM
+                        Case{boot, 0xFFFFFFF0, 0x2004},   // would run past the address space
+                        Case{high, 0x3FFF, 0x2004}}) {
     link_.m_status = 0;
     theLogMessage.FormatRamClear(0, 0);
     EXPECT_FALSE(link_.BootDownload(c.path, c.ramAddress, false)) << c.path;
-    EXPECT_EQ(link_.m_status, c.status);
+    EXPECT_EQ(link_.m_status, c.status) << c.path;
     EXPECT_TRUE(host_.downloads.empty());
     EXPECT_EQ(theLogMessage.header, "") << "no earlier text is left";
   }
   EXPECT_TRUE(programmer_.frames.empty());
   link_.m_status = 0;
-  EXPECT_TRUE(link_.BootDownload(high, 0x3000, false));
-  EXPECT_EQ(host_.downloads.at(0).second, 0x1000u);
+  host_.info.ramStart = 0x100;
+  EXPECT_FALSE(link_.BootDownload(boot, 0xFF, false)) << "below the usable RAM";
+  EXPECT_EQ(link_.m_status, 0x2004u);
+  EXPECT_TRUE(programmer_.frames.empty());
+}
+
+// The offset "RAM address - lowest address" wraps: a program linked above
+// its RAM address is sent, and lands there.
+TEST_F(BootCommands, AProgramLinkedAboveItsRamAddressIsSentWithAWrappingOffset) {
+  const std::string high = folder_ / "HIGHADDR.MOT";
+  WriteBytes(high, "S1052000AABB95\r\nS9030000FC\r\n");
+  struct Case {
+    DWORD ramAddress;
+    DWORD offset;
+  };
+  for (const Case& c : {Case{0x1000, 0xFFFFF000}, Case{0, 0xFFFFE000}, Case{0x3FFE, 0x1FFE},
+                        Case{0x3000, 0x1000}}) {
+    programmer_.frames.clear();
+    host_.downloads.clear();
+    link_.m_status = 0;
+    EXPECT_TRUE(link_.BootDownload(high, c.ramAddress, false)) << c.ramAddress;
+    ASSERT_EQ(host_.downloads.size(), 1u);
+    EXPECT_EQ(host_.downloads[0].second, c.offset);
+    EXPECT_EQ(DWORD(0x2000 + host_.downloads[0].second), c.ramAddress) << "lands on the RAM address";
+    ASSERT_EQ(Frames(0x88).size(), 1u);
+    EXPECT_EQ(Frames(0x88)[0].params, platform::Format("00%08X00026581", {c.ramAddress}));
+  }
 }
 
 TEST_F(BootCommands, AFailedRamWriteSendsNoDownloadCommand) {
