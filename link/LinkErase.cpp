@@ -56,6 +56,20 @@ bool IsBlockErase(const CEraseBlock& block, int area) {
   return block.area == area && block.kind == ERASEKIND_BLOCK;
 }
 
+// A detail that the programmer answers to a packet of the bracket becomes an
+// error class (detail << 8); a class of its own (a transport failure, say)
+// stands as it is.
+DWORD DetailAsClass(DWORD status) { return status < kStatusFirstError ? status << 8 : status; }
+
+// The opening packet of a generic boot device; TRUE when it answered status
+// 0. Any other answer, a detail below 0x100 too, fails the walk: the status
+// word carries it as a class, and no closing packet follows.
+bool OpenBracket(CProgrammerLink& link, DWORD algorithm) {
+  Receive(link, link.PacketErase(kTypeBlock, kGbdOpen, algorithm, 0));
+  link.m_status = DetailAsClass(link.m_status);
+  return link.m_status == 0;
+}
+
 // One erase packet and its reply under the erase time-out.
 bool SendErase(CProgrammerLink& link, DWORD type, DWORD address, DWORD algorithm, DWORD length) {
   link.SetTimeouts(0, 0, CProgrammerLink::kTimeoutErase, 0, 0);
@@ -126,18 +140,11 @@ bool CProgrammerLink::EraseByRecordType(DWORD eraseAddress, BYTE, const std::str
   const DWORD algorithm = BlockEraseAlgorithm(area);
   const Stopwatch watch;
   // The packets go out under the reply time-out in force.
-  Receive(*this, PacketErase(kTypeBlock, kGbdOpen, algorithm, 0));
-  const DWORD opening = m_status;
-  DWORD erase = 0;
-  if (m_status == 0) {
+  if (OpenBracket(*this, algorithm)) {
     Receive(*this, PacketErase(kTypeBlock, eraseAddress, algorithm, 0));
-    erase = m_status;
-  }
-  if (opening == 0) {
+    const DWORD erase = m_status;
     Receive(*this, PacketErase(kTypeBlock, kGbdClose, algorithm, 0));
-    // A detail of the programmer becomes an error class; a class of its own
-    // (a transport failure, say) stands as it is.
-    if (erase != 0) m_status = erase < kStatusFirstError ? erase << 8 : erase;
+    if (erase != 0) m_status = DetailAsClass(erase);
   }
   theLogMessage.FormatErase(m_status, area, description, watch.Seconds());
   return IsStatusSuccess(m_status);
@@ -299,11 +306,10 @@ bool CProgrammerLink::EraseBlockListAll(DWORD start, DWORD end, const std::strin
   BlockLists lists;
   const Stopwatch watch;
   // The opening and closing packets go out under the time-out set last.
-  Receive(*this, PacketErase(kTypeBlock, kGbdOpen, algorithm, 0));
-  const DWORD opening = m_status;
-  bool failed = !IsStatusSuccess(opening);
+  const bool opened = OpenBracket(*this, algorithm);
+  bool failed = !opened;
   DWORD failure = 0;
-  if (m_status == 0) {
+  if (opened) {
     for (const CEraseBlock& entry : EraseBlocksOfDevice()) {
       if (!IsBlockErase(entry, area) || entry.address < start || entry.address > end) continue;
       if (SendErase(*this, entry.kind, entry.address, algorithm, 0)) {
@@ -317,7 +323,7 @@ bool CProgrammerLink::EraseBlockListAll(DWORD start, DWORD end, const std::strin
       }
     }
   }
-  if (opening == 0) {
+  if (opened) {
     Receive(*this, PacketErase(kTypeBlock, kGbdClose, algorithm, 0));
     if (failure != 0) m_status = failure;
   }

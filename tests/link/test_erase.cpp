@@ -175,6 +175,7 @@ TEST_F(EraseWalks, RecordTypeBracketsItsEraseAndTurnsADetailIntoAClass) {
       {"a link class stands", 0x4000, 0, true, all, kStatusReplyTimeout},
       {"programmer class stands", 0x4000, 0x8051, false, all, 0x8051},
       {"opening fails", 0x800000FF, 0x8080, false, {0x800000FF}, 0x8080},
+      {"opening answers a detail", 0x800000FF, 0x41, false, {0x800000FF}, 0x4100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,6 +209,24 @@ TEST_F(EraseWalks, WholeListBracketsTheBlocksAndListsGenericEraseErrors) {
   EraseAnswers(0x800000FF, 0x8080);
   EXPECT_FALSE(link_.EraseBlockListAll(0, 0xFFFF, "Block", 0));
   EXPECT_EQ(Erases().size(), 1u);
+}
+
+// An opening packet that answers a detail opened nothing: the walk fails
+// with the detail as an error class and its text, as an erase detail does.
+TEST_F(EraseWalks, AnOpeningDetailFailsTheBracketedWalks) {
+  const std::vector<std::pair<const char*, std::function<bool()>>> walks = {
+      {"by record type", [&] { return link_.EraseByRecordType(0x4000, 0, "All Erase", 0); }},
+      {"whole list", [&] { return link_.EraseBlockListAll(0, 0xFFFF, "Block", 0); }},
+  };
+  for (const auto& [name, walk] : walks) {
+    SCOPED_TRACE(name);
+    Reset();
+    EraseAnswers(0x800000FF, 0x41);
+    EXPECT_FALSE(walk());
+    EXPECT_EQ(Erases(), (std::vector<ErasePacket>{{1, 0x800000FF, 0x23, 0}}));
+    EXPECT_EQ(link_.m_status, 0x4100u);
+    EXPECT_NE(theLogMessage.text.find(" Device error (00)"), std::string::npos) << theLogMessage.text;
+  }
 }
 
 TEST_F(EraseWalks, QzRomWalkZeroWritesABlockThatFailsToEraseAndTriesAgain) {
