@@ -135,10 +135,19 @@ bool CProgrammerLink::CheckPinContact(bool report) {
                 : BYTE{0};
   };
 
-  // A pin read that answers a detail below 0x100 is no clean contact: it
-  // fails as a contact defect, so that FALSE always carries an error.
+  // A pin read that answers a detail below 0x100 is no clean contact, and
+  // FALSE always carries an error: a contact defect when used pins are
+  // reported bad, else the programmer's own detail as an error class.
   if (m_status != 0 && IsStatusSuccess(m_status)) {
     const BYTE count = defects();
+    if (count == 0) {
+      m_status <<= 8;
+      if (report)
+        theLogMessage.FormatPinContact(m_status, dataLines, addressLines, extLines);
+      else
+        theLogMessage.FormatError(m_status);
+      return false;
+    }
     if (info) info->contactDefectCount = count;
     m_status = kStatusContactDefects;
     if (report)

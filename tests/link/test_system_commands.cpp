@@ -231,17 +231,32 @@ TEST(PinContact, ReportLinesShowEachPin) {
             "  A26:NG   A27:---- A28:---- A29:----\n");
 }
 
-TEST_F(SystemCommandsOnALine, PinReadWithANonZeroSuccessStatusFailsAsAContactDefect) {
+// A pin read that answers a detail below 0x100 fails: as a contact defect
+// when used pins are bad, else with the programmer's detail as the class.
+TEST_F(SystemCommandsOnALine, PinReadWithANonZeroSuccessStatusFails) {
   host_.info.dataContactMask = 0x00FF;
-  for (const bool report : {false, true}) {
-    SCOPED_TRACE(report);
-    line_->AnswerNextWrite(Reply(0x10, 0x82, 0, "0001"));
-    line_->AnswerNextWrite(Reply(0x10, 0x8F, 0x0001, "030000000000"));
-    EXPECT_FALSE(link_.CheckPinContact(report));
-    EXPECT_EQ(link_.m_status, kStatusContactDefects);
-    EXPECT_EQ(host_.info.contactDefectCount, 2);
-    EXPECT_NE(theLogMessage.text.find(" Contact defect error (Total contact defect pin: 2)"),
-              std::string::npos);
+  struct Case {
+    const char* pins;
+    unsigned detail;
+    DWORD status;
+    const char* text;
+  };
+  for (const Case& c : {Case{"030000000000", 0x01, kStatusContactDefects,
+                             " Contact defect error (Total contact defect pin: 2)"},
+                        Case{"000000000000", 0x41, 0x4100, " Device error (00)"},
+                        Case{"000100000000", 0x01, 0x0100, " System error (00)"}}) {  // D8 unused
+    for (const bool report : {false, true}) {
+      SCOPED_TRACE(std::string(c.pins) + (report ? " report" : " silent"));
+      host_.info.contactDefectCount = 0;
+      link_.m_status = 0;
+      line_->AnswerNextWrite(Reply(0x10, 0x82, 0, "0001"));
+      line_->AnswerNextWrite(Reply(0x10, 0x8F, c.detail, c.pins));
+      EXPECT_FALSE(link_.CheckPinContact(report));
+      EXPECT_EQ(link_.m_status, c.status);
+      EXPECT_EQ(host_.info.contactDefectCount, c.status == kStatusContactDefects ? 2 : 0);
+      EXPECT_NE(theLogMessage.text.find(c.text), std::string::npos) << theLogMessage.text;
+      EXPECT_EQ(theLogMessage.text.find("pin: 0"), std::string::npos);
+    }
   }
 }
 
