@@ -47,7 +47,12 @@ class CProgrammerLink : public CSerialPort {
   static constexpr std::size_t kTextSize = 310;          // last reply / last sent frame, with NUL
   static constexpr std::size_t kReplySize = 300;         // longest reply in characters
   static constexpr std::size_t kFrameSize = 256;         // command frame, with NUL
-  static constexpr std::size_t kMaxParameterChars = 248; // parameter text of one frame
+  // "(" LL CC, the parameters, SS ")": eight characters beside the
+  // parameters, and at most 255 characters in all, since the programmer's
+  // 256-byte buffer holds the NUL too; parameters come in whole bytes.
+  static constexpr std::size_t kFrameOverheadChars = 8;
+  static constexpr std::size_t kMaxParameterChars =
+      (kFrameSize - 1 - kFrameOverheadChars) / 2 * 2;  // 246
   static constexpr std::size_t kMinReplyChars = 14;      // reply without data bytes
   static constexpr std::size_t kSendBufferSize = 6144;   // data phase, host to programmer
   static constexpr std::size_t kUsbReadBufferSize = 1025;
@@ -69,7 +74,7 @@ class CProgrammerLink : public CSerialPort {
   // Builds the command frame of `command` with `parameters` into `frame`
   // and sets the expected echo from it. Refuses (FALSE, frame empty, status
   // 0x2004) a command code above 0xFF and a parameter text that is longer
-  // than 248 characters, of odd length or not hexadecimal, so that no field
+  // than 246 characters, of odd length or not hexadecimal, so that no field
   // is wider than its layout; builders then send nothing.
   bool BuildFrame(unsigned command, std::string& frame, const std::string& parameters);
   // Checksum of a text of hexadecimal pairs (a trailing single digit counts

@@ -85,7 +85,7 @@ TEST_F(Frames, RefusesParametersThatDoNotFitTheFrame) {
   };
   const Case cases[] = {
       {0x100, "00"},                  // command code wider than a byte
-      {0x10, std::string(250, '0')},  // longer than 248 characters
+      {0x10, std::string(248, '0')},  // a frame of 256 characters, no room for the NUL
       {0x10, "8"},                    // half a byte
       {0x85, "00ZZ"},                 // not hexadecimal
   };
@@ -97,8 +97,9 @@ TEST_F(Frames, RefusesParametersThatDoNotFitTheFrame) {
     EXPECT_EQ(link_.m_status, 0x2004u);
   }
   std::string frame;
-  EXPECT_TRUE(link_.BuildFrame(0x85, frame, std::string(248, 'A')));
-  EXPECT_EQ(frame.size(), 256u);
+  EXPECT_TRUE(link_.BuildFrame(0x85, frame, std::string(246, 'A')));
+  EXPECT_EQ(frame.size(), 254u);
+  EXPECT_EQ(CProgrammerLink::kMaxIdTextChars, 228u);  // with the 18 fixed digits of 0x85
 }
 
 TEST_F(Frames, ChecksumsOfTexts) {
