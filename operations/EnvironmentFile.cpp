@@ -191,7 +191,10 @@ bool CWinKVZDoc::LoadEnvironmentFile(const std::string& path) {
   CurrentSettings.mcuClock = static_cast<int>(Hex(file.Value("Mcu Clock")));
   CurrentSettings.idStartAddr = file.Value("Secret Address");
   CurrentSettings.idInputFormat = static_cast<int>(Hex(file.Value("Secret Input Type")));
-  CurrentSettings.idCode = file.RawValue("Secret Code");
+  // The code runs to the line end, "=" and blanks included; a hexadecimal
+  // code holds no blank, so the blanks around its "=" go.
+  CurrentSettings.idCode = CurrentSettings.idInputFormat == 1 ? file.Value("Secret Code")
+                                                              : file.RawValue("Secret Code");
   CurrentSettings.defaultIdCode = static_cast<int>(Hex(file.Value("Secret Default ID Code Type")));
   CurrentSettings.idAutoCheck = static_cast<int>(Hex(file.Value("Auto ID check")));
   CurrentSettings.tvddInOutputType = static_cast<int>(Hex(file.Value("T_VDD Output Type")));
@@ -217,7 +220,12 @@ bool CWinKVZDoc::LoadEnvironmentFile(const std::string& path) {
       static_cast<BYTE>(Hex(file.Value("GBD Peripheral Multiplier")));
 
   // 7. The initial setting with these values; 8. the saves run in any case.
+  // The initial setting reloads the device's option flags from the profile;
+  // the file's "Dword Check Sum" stands over the profile's.
+  const int dwordCheckSum = CurrentSettings.dwordCheckSum;
   InitialSetting(false);
+  CurrentSettings.dwordCheckSum = dwordCheckSum;
+  m_mcuInfo.dwordChecksum = dwordCheckSum;
   SaveUseDeviceSettings();
   const std::string unit = m_mcuInfo.GetMcuUnitName();
   const std::string name = m_mcuInfo.GetDeviceName(m_mcuInfo.selectedDevice);

@@ -9,7 +9,8 @@
 // A value is everything after the first "=" up to the end of its line, so
 // values may hold "=". Blanks around the key and around numbers and names
 // are allowed; the secret (ID) code is taken exactly as written, blanks at
-// its ends included.
+// its ends included, unless it is hexadecimal (Secret Input Type 1): a
+// hexadecimal code holds no blank, and its blanks are trimmed.
 #include <string>
 #include <string_view>
 #include <vector>

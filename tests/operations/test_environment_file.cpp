@@ -227,6 +227,47 @@ TEST_F(EnvironmentLoad, WithoutOffsetBlockTheOffsetsReadAsNone) {
   EXPECT_EQ(CurrentSettings.clockTimingBps, doc.m_mcuInfo.GetMaxClockSpeed(doc.m_mcuInfo.selectedDevice));
 }
 
+// Lines edited by hand: a hexadecimal ID code with blanks around "=" is
+// trimmed (an ASCII one keeps them), and a "Dword Check Sum" line stands
+// over the profile's value; a file without one sets the option off.
+TEST_F(EnvironmentLoad, HandEditedSecretCodeAndDwordCheckSumLinesAreHonoured) {
+  struct Case {
+    const char* name;
+    int inputType;
+    const char* codeLine;
+    const char* dwordLine;  // nullptr: no such line
+    int profileDword;       // the profile's value before the load
+    const char* code;
+    int dword;
+  };
+  const Case cases[] = {
+      {"hex code, dword on", 1, "Secret Code =  0102030405060708  ", "Dword Check Sum = 1", 0,
+       "0102030405060708", 1},
+      {"ascii code, no dword line", 0, "Secret Code= AB C ", nullptr, 1, " AB C ", 0},
+  };
+  const std::string unit = doc.m_mcuInfo.GetMcuUnitName();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMcuInfo info = WorkingCopy();
+    info.idInputFormat = c.inputType;
+    std::string text = FormatEnvironmentBlocks(info);
+    const std::size_t at = text.find("Secret Code=");
+    text.replace(at, text.find('\n', at) - at, c.codeLine);
+    if (c.dwordLine) text += std::string(c.dwordLine) + "\n";
+    const std::string path = files.Temp("hand.kvi");
+    WriteBytes(path, text);
+    CurrentSettings.dwordCheckSum = c.profileDword;
+    SaveDwordChecksumSettings(unit, "KF8A100");
+
+    ASSERT_TRUE(doc.LoadEnvironmentFile(path)) << theLogMessage.text;
+    EXPECT_EQ(CurrentSettings.idCode, c.code);
+    EXPECT_EQ(doc.m_mcuInfo.idCode, c.code);
+    EXPECT_EQ(CurrentSettings.dwordCheckSum, c.dword);
+    EXPECT_EQ(doc.m_mcuInfo.dwordChecksum, c.dword);
+    EXPECT_EQ(files.Profile(unit + " KF8A100", "Dword Check Sum"), std::to_string(c.dword));
+  }
+}
+
 TEST_F(EnvironmentLoad, BadFilesFailWithAStatusAndTheirText) {
   CMcuInfo otherUnit = WorkingCopy();
   otherUnit.mcuUnitCode = 2;
