@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/RegularFile.h"
 #include "platform/Strings.h"
 
 namespace hexrec {
@@ -143,7 +144,7 @@ constexpr std::size_t kBlock = 256 * 1024;
 
 bool LineReader::Open(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = platform::OpenRegularFileStream(path);
   if (!file_) return false;
   if (capacity_ < kBlock) {
     buffer_.reset(new char[kBlock]);

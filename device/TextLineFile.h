@@ -12,12 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/RegularFile.h"
+
 class TextLineFile {
  public:
   // FALSE when the file cannot be opened; the object then holds no lines.
   bool Open(const std::string& path) {
     Close();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = platform::OpenRegularFileStream(path);
     if (!f) return false;
     char chunk[65536];
     std::size_t n;

@@ -9,6 +9,7 @@
 #include "link/LogMessage.h"
 #include "operations/WinKVZDoc.h"
 #include "platform/Clock.h"
+#include "platform/RegularFile.h"
 #include "platform/Strings.h"
 
 namespace {
@@ -176,7 +177,7 @@ bool CHexDownload::SendBuffer_(DWORD address, DWORD count) {
 }
 
 bool CHexDownload::DownloadHxw_(const std::string& path, DWORD offset, bool log) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = platform::OpenRegularFileStream(path);
   if (!file) return Fail_(kStatusHexFileOpenFailed, log);
   struct Closer {
     std::FILE* f;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/Strings.h"
 #include "platform/TextFile.h"
 
@@ -123,7 +124,8 @@ void SplitLines(std::string_view bytes, std::vector<std::string>& lines) {
 // Reads the file into `doc`, its stamp taken from the open file.
 void Load(const std::string& path, Document& doc) {
   doc = Document{};
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A FIFO, device or folder in its place is never opened for reading.
+  int fd = OpenRegularFile(path);
   if (fd < 0) {
     struct stat st{};
     if (errno != ENOENT && stat(path.c_str(), &st) == 0) {

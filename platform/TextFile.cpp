@@ -1,6 +1,8 @@
 #include "platform/TextFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 namespace platform {
 
@@ -17,7 +20,7 @@ TextReader::~TextReader() { Close(); }
 
 bool TextReader::Open(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = OpenRegularFileStream(path);
   return file_ != nullptr;
 }
 
@@ -87,25 +90,80 @@ bool TextWriter::Close() {
   return !failed_;
 }
 
+namespace {
+
+constexpr char kTempMark[] = ".tmp";
+
+// The file a path stands for: a symbolic link is followed to the name it
+// gives, also when that name does not exist yet (a dangling link).
+std::string LinkTarget(const std::string& path) {
+  std::string target = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st{};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string next(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t n = readlink(target.c_str(), next.data(), next.size());
+    if (n < 0) break;
+    next.resize(static_cast<std::size_t>(n));
+    if (next.empty()) break;
+    target = next[0] == '/' ? next : JoinPath(FolderOf(target), next);
+  }
+  return target;
+}
+
+// Removes the temporary files that writes of `target` left when their
+// process was killed (a live writer's file stays).
+void RemoveStaleTemporaries(const std::string& folder, const std::string& target) {
+  const std::string prefix = "." + FileNameOf(target) + kTempMark;
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  while (dirent* entry = readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+    const std::string_view rest = name.substr(prefix.size());
+    const std::size_t underscore = rest.find('_');
+    if (underscore == 0 || underscore == std::string_view::npos) continue;
+    long pid = 0;
+    bool digits = true;
+    for (char c : rest.substr(0, underscore)) {
+      if (c < '0' || c > '9' || pid > 100000000) digits = false;
+      else pid = pid * 10 + (c - '0');
+    }
+    if (!digits || pid == getpid()) continue;
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
+}
+
+}  // namespace
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
   if (path.empty()) return false;
   // A link is kept a link: the file it names is the one replaced.
-  std::string target = path;
+  const std::string target = LinkTarget(path);
   struct stat st{};
-  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
+  const bool existed = stat(target.c_str(), &st) == 0;
+  if (existed) {
+    // Only a regular file is replaced, and only one that may be written: a
+    // file without write permission stays as it is, as a write into it fails.
+    if (!S_ISREG(st.st_mode)) {
+      errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+      return false;
+    }
+    if ((st.st_mode & 0222) == 0 || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+      errno = EACCES;
+      return false;
     }
   }
-  bool existed = stat(target.c_str(), &st) == 0;
 
   static std::atomic<unsigned> counter{0};
   std::string folder = FolderOf(target);
+  RemoveStaleTemporaries(folder, target);
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = JoinPath(folder, "." + FileNameOf(target) + ".tmp" + std::to_string(getpid()) + "_" +
+    temp = JoinPath(folder, "." + FileNameOf(target) + kTempMark + std::to_string(getpid()) + "_" +
                                 std::to_string(counter.fetch_add(1)));
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return false;

@@ -2,10 +2,14 @@
 // and the MCU-unit table files with their per-device sub-tables.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "device/ErrorText.h"
+#include "device/HexFileInfo.h"
 #include "device/McuInfo.h"
 #include "platform/Paths.h"
 #include "tests/device/DeviceTestFiles.h"
@@ -569,6 +573,30 @@ TEST_F(WrittenTable, MissingFileKeepsTheDevices) {
   EXPECT_EQ(info.devices.size(), 1u);
   EXPECT_EQ(info.LoadDeviceTables("NONE.TBL"), 160);
   EXPECT_TRUE(info.memAreas.empty());
+}
+
+// A FIFO or a folder in place of a device file is refused at once, as a
+// file that cannot be read: nothing waits for a writer, nothing reads on
+// without end.
+TEST_F(WrittenTable, DeviceFilesThatAreNoRegularFilesAreRefused) {
+  std::filesystem::create_directories(dir.File("TBL"));
+  ASSERT_EQ(mkfifo(dir.File("TBL/T.TBL").c_str(), 0600), 0);
+  EXPECT_EQ(info.LoadTbl("T.TBL"), 160);
+  EXPECT_EQ(info.LoadDeviceTables("T.TBL"), 160);
+  std::filesystem::create_directories(dir.File("TBL/D.TBL"));
+  EXPECT_EQ(info.LoadTbl("D.TBL"), 160);
+
+  ASSERT_EQ(mkfifo(dir.File("KVZS2.INF").c_str(), 0600), 0);
+  ReportErrorText("");
+  EXPECT_FALSE(info.ReadSystemInf());
+  EXPECT_NE(GetErrorText(), "");
+  ASSERT_EQ(mkfifo(dir.File("SCRIPT.INF").c_str(), 0600), 0);
+  EXPECT_FALSE(info.ReadScriptInf());
+  ASSERT_EQ(mkfifo(dir.File("KVZS2F.MOT").c_str(), 0600), 0);
+  EXPECT_FALSE(info.ReadFirmwareFileInfo());
+  ASSERT_EQ(mkfifo(dir.File("data.hex").c_str(), 0600), 0);
+  CHexFileInfo hex;
+  EXPECT_EQ(hex.Scan(dir.File("data.hex")), CHexFileInfo::kScanOpenFailed);
 }
 
 TEST_F(WrittenTable, FolderTblBeforeTheProgramFolder) {

@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -206,6 +210,87 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
     for (int i = 0; i < 8; ++i)
       EXPECT_EQ(GetProfileInt("T" + std::to_string(t), "k" + std::to_string(i), -1, file),
                 t * 100 + i);
+}
+
+}  // namespace
+
+namespace {
+
+// The names in the folder, sorted.
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(ProfileTest, AFileWithoutWritePermissionIsNotWritten) {
+  const std::string path = Sample();
+  chmod(path.c_str(), 0444);
+  EXPECT_FALSE(WriteProfileString("Device", "Key", "changed", path));
+  EXPECT_EQ(ReadBytes(path), kSample);
+  struct stat st{};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_EQ(GetProfileString("Device", "Key", "", path), "first");
+}
+
+TEST_F(ProfileTest, ALinkStaysALinkAndTheFileItNamesIsWritten) {
+  struct Case {
+    const char* name;
+    bool targetExists;
+  } cases[] = {{"link to a profile", true}, {"dangling link", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "real");
+    const std::string target = dir / "real/WinKVZ2.INI";
+    if (c.targetExists) WriteBytes(target, "[Device]\r\nKey=first\r\n");
+    const std::string link = dir / "WinKVZ2.INI";
+    ASSERT_EQ(symlink("real/WinKVZ2.INI", link.c_str()), 0);
+    ASSERT_TRUE(WriteProfileString("Device", "Key", "second", link));
+    struct stat st{};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadBytes(target), "[Device]\r\nKey=second\r\n");
+    EXPECT_EQ(Entries(dir / "real"), std::vector<std::string>{"WinKVZ2.INI"});
+  }
+}
+
+TEST_F(ProfileTest, TemporariesOfAKilledWriteAreRemovedByTheNextWrite) {
+  const std::string path = Sample();
+  // What a write killed before its rename leaves (a process that is gone),
+  // beside a temporary of a live writer.
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string stale = dir_ / (".WinKVZ2.INI.tmp" + std::to_string(gone) + "_0");
+  const std::string live = dir_ / (".WinKVZ2.INI.tmp" + std::to_string(getppid()) + "_3");
+  WriteBytes(stale, "half");
+  WriteBytes(live, "busy");
+  ASSERT_TRUE(WriteProfileString("Device", "Key", "changed", path));
+  EXPECT_EQ(Entries(dir_.Path()), (std::vector<std::string>{
+                                      ".WinKVZ2.INI.tmp" + std::to_string(getppid()) + "_3",
+                                      "WinKVZ2.INI"}));
+}
+
+TEST_F(ProfileTest, AProfileThatIsNoRegularFileIsNeitherReadNorReplaced) {
+  const std::string fifo = dir_ / "fifo.INI";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir_ / "folder.INI";
+  std::filesystem::create_directories(folder);
+  for (const std::string& path : {fifo, folder, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(GetProfileString("Device", "Key", "default", path), "default");
+    if (path != "/dev/zero") {
+      EXPECT_FALSE(WriteProfileString("Device", "Key", "x", path));
+    }
+  }
+  struct stat st{};
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/TempFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 
 using namespace platform;
@@ -93,6 +96,39 @@ TEST(TextFile, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
   EXPECT_EQ(entries, 1u);
 
   EXPECT_FALSE(WriteFileAtomic(dir / "no/such/file", "x"));
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO, a device or a folder is refused at once: no open that waits for a
+// writer, no read without end.
+TEST(TextFile, OnlyRegularFilesAreOpenedForReading) {
+  TempFolder dir;
+  const std::string fifo = dir / "table.tbl";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directories(dir / "folder");
+  const std::string regular = dir / "file.txt";
+  WriteBytes(regular, "one\n");
+  const struct {
+    std::string path;
+    int error;
+  } cases[] = {{fifo, EINVAL}, {dir / "folder", EISDIR}, {"/dev/zero", EINVAL},
+               {dir / "absent", ENOENT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    errno = 0;
+    EXPECT_EQ(OpenRegularFile(c.path), -1);
+    EXPECT_EQ(errno, c.error);
+    Lines lines;
+    EXPECT_FALSE(ReadTextLines(c.path, lines));
+    EXPECT_FALSE(IsRegularFile(c.path));
+  }
+  EXPECT_TRUE(IsRegularFile(regular));
+  Lines lines;
+  EXPECT_TRUE(ReadTextLines(regular, lines));
+  EXPECT_EQ(lines, Lines{"one"});
 }
 
 }  // namespace
