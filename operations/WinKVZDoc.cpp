@@ -5,6 +5,7 @@
 
 #include "link/LinkStatus.h"
 #include "platform/Format.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ bool CWinKVZDoc::StartLogFile(bool askUser, const std::string& path) {
     return true;
   }
   StopLogFile();
+  SetCurrentDirToExeDir();  // a name without a folder is one in the program folder
   errno = 0;
   if (chosen.empty() || !m_logFile.Open(chosen)) {
     ShowBox(chosen.empty() ? std::string("No log file is named.") : FileErrorText(), "Error:",

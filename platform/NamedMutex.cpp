@@ -15,17 +15,26 @@ NamedMutex::NamedMutex(std::string name) : name_(std::move(name)) {}
 
 NamedMutex::~NamedMutex() { Release(); }
 
-std::string NamedMutex::LockFilePath() const { return JoinPath(RuntimeFolder(), name_); }
+std::string NamedMutex::LockFilePath() const {
+  const std::string runtime = UserRuntimeFolder();
+  if (!runtime.empty()) return JoinPath(runtime, name_);
+  return JoinPath(TemporaryFolder(), name_ + "-" + UserName());
+}
 
 bool NamedMutex::TryLock() {
   if (fd_ >= 0) return true;
-  const int fd = ::open(LockFilePath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  error_ = 0;
+  const int fd = ::open(LockFilePath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error_ = errno != 0 ? errno : EIO;
+    return false;
+  }
   int result;
   do {
     result = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (result != 0 && errno == EINTR);
   if (result != 0) {
+    if (errno != EWOULDBLOCK) error_ = errno;
     ::close(fd);
     return false;
   }

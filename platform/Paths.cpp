@@ -175,11 +175,36 @@ std::string ProfilePath() {
 }
 
 std::string RuntimeFolder() {
+  std::string runtime = UserRuntimeFolder();
+  return runtime.empty() ? TemporaryFolder() : runtime;
+}
+
+std::string UserRuntimeFolder() {
   std::string runtime = Env("XDG_RUNTIME_DIR");
   if (!runtime.empty() && DirectoryExists(runtime)) return WithoutTrailingSlash(runtime);
+  return {};
+}
+
+std::string TemporaryFolder() {
   std::string tmp = Env("TMPDIR");
   if (!tmp.empty() && DirectoryExists(tmp)) return WithoutTrailingSlash(tmp);
   return "/tmp";
 }
 
+std::string UserName() {
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  passwd pw{};
+  passwd* result = nullptr;
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &result) == 0 && result && pw.pw_name &&
+      pw.pw_name[0] != '\0' && std::string_view(pw.pw_name).find('/') == std::string_view::npos)
+    return pw.pw_name;
+  return "uid" + std::to_string(getuid());
+}
+
 }  // namespace platform
+
+bool SetCurrentDirToExeDir() {
+  const std::string folder = platform::ProgramFolder();
+  return !folder.empty() && ::chdir(folder.c_str()) == 0;
+}

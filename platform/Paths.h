@@ -44,5 +44,17 @@ std::string ProfilePath();
 // Folder for the lock file of the named mutex and other runtime files:
 // $XDG_RUNTIME_DIR, else the temporary folder.
 std::string RuntimeFolder();
+// The user's own runtime folder ($XDG_RUNTIME_DIR when it exists), else "".
+std::string UserRuntimeFolder();
+// The temporary folder ($TMPDIR when it exists, else /tmp).
+std::string TemporaryFolder();
+// The login name of the process's user; "uid" and the number when the user
+// database has no entry.
+std::string UserName();
 
 }  // namespace platform
+
+// Makes the program folder the current folder, so that relative names (a
+// log file, a download or upload file named without a folder) resolve
+// against it. FALSE when it cannot be entered; the current folder then stays.
+bool SetCurrentDirToExeDir();

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstring>
+
 #include <QMdiArea>
 
 #include "link/LogMessage.h"
@@ -34,6 +36,13 @@ constexpr int kCascadeStep = 26;
 void PlaySetting(const std::string& path, bool wait) {
   if (path.empty() || platform::EqualsNoCase(path, kNoSound)) return;
   platform::PlaySoundFile(path, wait);
+}
+
+// The lock file of the single-instance check could not be opened or made:
+// which file, and the system's reason.
+std::string LockFileErrorText(const platform::NamedMutex& mutex) {
+  return "The lock file " + mutex.LockFilePath() + " cannot be opened or created.\n" +
+         std::strerror(mutex.Error());
 }
 
 template <class Frame>
@@ -73,13 +82,6 @@ ConnectStep ClassifyStartupStatus(DWORD status) {
     return ConnectStep::kConnected;
   if (statusClass >= 0xB0 && statusClass <= 0xB7) return ConnectStep::kRetry;
   return ConnectStep::kEnd;
-}
-
-void SetCurrentDirToExeDir() {
-  const std::string folder = platform::ProgramFolder();
-  if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
-    // The current folder stays as it was; names then resolve against it.
-  }
 }
 
 // ---- Construction ----
@@ -129,7 +131,8 @@ bool CWinKVZApp::InitInstance(const std::vector<std::string>& parameters) {
     return false;
   }
   if (info.mutexCheck != 0 && !m_mutex.TryLock()) {
-    ui::ShowMessageBox(kAnotherInstanceMessage, kApplicationTitle, MessageIcon::kError);
+    ui::ShowMessageBox(m_mutex.Error() != 0 ? LockFileErrorText(m_mutex) : kAnotherInstanceMessage,
+                       kApplicationTitle, MessageIcon::kError);
     return false;
   }
   RegisterDocTemplates();

@@ -62,10 +62,6 @@ WORD ParseStartFlags(const std::vector<std::string>& parameters);
 enum class ConnectStep { kConnected, kRetry, kEnd };
 ConnectStep ClassifyStartupStatus(DWORD status);
 
-// Makes the program folder the current folder, so that relative names
-// resolve against it.
-void SetCurrentDirToExeDir();
-
 class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
  public:
   CWinKVZApp();

@@ -3,6 +3,7 @@
 // the order of the update hints.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,16 @@ TEST_F(DocumentCore, TheLogWindowIsReopenedAndTheLogFileKeepsGoing) {
   doc.OutputLog("after", true);
   EXPECT_EQ(ReadBytes(path), "first\r\nsecond\r\nline\r\nthird\r\n\r\n");
   EXPECT_EQ(ui.logFileTitles.back(), "");
+}
+
+TEST_F(DocumentCore, ALogFileNamedWithoutAFolderIsOneInTheProgramFolder) {
+  platform_test::TempFolder home;
+  platform_test::ScopedEnv folder("WINKVZ2_HOME", home.Path());
+  std::filesystem::current_path(files.Temp(""));  // another current folder
+  ASSERT_TRUE(doc.StartLogFile(false, "relative.log"));
+  doc.OutputLog("line", true);
+  EXPECT_TRUE(doc.StopLogFile());
+  EXPECT_EQ(ReadBytes(home / "relative.log"), "line\r\n");
 }
 
 TEST_F(DocumentCore, ALogFileThatCannotBeOpenedIsReported) {

@@ -201,6 +201,21 @@ TEST(NamedMutex, OneHolderAtATimeUntilItIsReleased) {
   EXPECT_TRUE(first.Release());
   EXPECT_FALSE(first.Release());
   EXPECT_TRUE(second.TryLock());
+  EXPECT_EQ(second.Error(), 0);
+}
+
+TEST(NamedMutex, ItsLockFileIsTheUsersOwnAndAFileThatCannotBeMadeIsAnError) {
+  platform_test::TempFolder tmp;
+  platform_test::ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
+  platform_test::ScopedEnv tmpEnv("TMPDIR", tmp.Path());
+  platform::NamedMutex mutex(kSingleInstanceMutex);
+  EXPECT_EQ(mutex.LockFilePath(), tmp / ("WinKvzS2Mutex-" + platform::UserName()));
+  EXPECT_NE(platform::UserName(), "");
+  // Something in the lock file's place that cannot be opened.
+  std::filesystem::create_directories(mutex.LockFilePath());
+  EXPECT_FALSE(mutex.TryLock());
+  EXPECT_EQ(mutex.Error(), EISDIR);
+  EXPECT_FALSE(mutex.IsHeld());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/NamedMutex.h"
@@ -154,6 +156,19 @@ TEST_F(AppStartup, OnlyOneInstanceUnlessTheInformationFileSwitchesTheCheckOff) {
   EXPECT_TRUE(Start());
   EXPECT_FALSE(app->HoldsMutex());
   EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(AppStartup, ALockFileThatCannotBeOpenedIsReportedAsThat) {
+  WriteProfile(ProfileText());
+  ASSERT_TRUE(StartEmulator());
+  const std::string lockFile = platform::NamedMutex(kSingleInstanceMutex).LockFilePath();
+  std::filesystem::create_directories(lockFile);
+  EXPECT_FALSE(Start());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "The lock file " + lockFile + " cannot be opened or created.\n" +
+                          std::strerror(EISDIR));
+  EXPECT_EQ(app->GetMainFrame(), nullptr);
+  std::filesystem::remove(lockFile);
 }
 
 TEST_F(AppStartup, AMissingInformationFileEndsTheRunWithItsText) {
