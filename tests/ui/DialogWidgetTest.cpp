@@ -39,24 +39,8 @@ class DialogWidgetTest : public uitest::UiFixture {
     return qobject_cast<T*>(ui::FindControl(dialog, id));
   }
 
-  // Saves the widget's picture in the build folder; TRUE when the file was
-  // written and holds more than one colour.
   static bool Screenshot(QWidget* widget, const QString& name) {
-    const QString folder = QString(WINKVZ_BINARY_DIR) + "/screenshots";
-    QDir().mkpath(folder);
-    const QString path = folder + "/" + name + ".png";
-    QFile::remove(path);
-    const QImage image = widget->grab().toImage();
-    if (!image.save(path)) return false;
-    const QImage saved(path);
-    if (saved.isNull()) return false;
-    const QRgb first = saved.pixel(0, 0);
-    for (int y = 0; y < saved.height(); y += 3) {
-      for (int x = 0; x < saved.width(); x += 3) {
-        if (saved.pixel(x, y) != first) return true;
-      }
-    }
-    return false;
+    return uitest::Screenshot(widget, name);
   }
 
   CWinKVZDoc document;

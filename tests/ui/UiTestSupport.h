@@ -4,6 +4,12 @@
 // recorders for message boxes, beeps, sounds and file dialogs.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -28,6 +34,26 @@ inline std::string ReadFile(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Saves the widget's picture as build/screenshots/<name>.png; TRUE when the
+// file was written and holds more than one colour.
+inline bool Screenshot(QWidget* widget, const QString& name) {
+  const QString folder = QString(WINKVZ_BINARY_DIR) + "/screenshots";
+  QDir().mkpath(folder);
+  const QString path = folder + "/" + name + ".png";
+  QFile::remove(path);
+  const QImage image = widget->grab().toImage();
+  if (!image.save(path)) return false;
+  const QImage saved(path);
+  if (saved.isNull()) return false;
+  const QRgb first = saved.pixel(0, 0);
+  for (int y = 0; y < saved.height(); y += 3) {
+    for (int x = 0; x < saved.width(); x += 3) {
+      if (saved.pixel(x, y) != first) return true;
+    }
+  }
+  return false;
 }
 
 // Everything a dialog test needs around it, undone at the end of the test.

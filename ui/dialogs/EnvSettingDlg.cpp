@@ -1,9 +1,12 @@
 #include "ui/dialogs/EnvSettingDlg.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -12,12 +15,14 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "device/DeviceText.h"
 #include "operations/EnvironmentFile.h"
 #include "operations/WinKVZDoc.h"
 #include "platform/Sound.h"
 #include "ui/AppDocument.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
+#include "ui/dialogs/ListFit.h"
 #include "ui_EnvSettingDlg.h"
 
 using namespace envctl;
@@ -32,21 +37,40 @@ CEnvSettingDlg::CEnvSettingDlg(CMcuInfo info, QWidget* parent)
                         [](const std::string& text) { ui::ShowMessageBox(text); },
                         [](const std::string& path) { platform::PlaySoundFile(path, false); }}) {
   m_form->setupUi(this);
-  setFixedSize(410, 500);
+  // The form's layout sizes the window to its texts in every font.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  for (QComboBox* list : findChildren<QComboBox*>()) {
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  }
 
   // The logic decides which radio is checked; no radio unchecks another.
   for (QRadioButton* radio : findChildren<QRadioButton*>()) radio->setAutoExclusive(false);
   m_form->gbdInputClockMhz->SetCharTest(&CCharFilterEdit::IsDecimalChar);
   m_form->gbdInputClockFraction->SetCharTest(&CCharFilterEdit::IsDecimalChar);
+  // The input clock fields as wide as their digits; the speed text as wide
+  // as its widest value, so that moving the slider does not move the form.
+  for (QLineEdit* edit : {static_cast<QLineEdit*>(m_form->gbdInputClockMhz),
+                          static_cast<QLineEdit*>(m_form->gbdInputClockFraction)}) {
+    const int digits = edit->fontMetrics().horizontalAdvance(QString(edit->maxLength() + 1, '0'));
+    edit->setFixedWidth(digits + 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
+  }
+  int widest = 0;
+  for (BYTE code = 0; code <= 5; ++code) {
+    widest = std::max(widest, m_form->clockTimingText->fontMetrics().horizontalAdvance(
+                                  ToQt(ClockTimingToText(code))));
+  }
+  m_form->clockTimingText->setMinimumWidth(widest);
   m_form->playButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   m_form->protectAreaList->setHeaderLabels({"Protect Area", "Protect Status"});
   m_form->soundEventList->setHeaderLabels({"Sound Event", "Sound Type"});
   for (QTreeWidget* list : {m_form->protectAreaList, m_form->soundEventList}) {
-    const int width = list == m_form->protectAreaList ? 174 : 176;
-    list->setColumnWidth(0, width);
-    list->setColumnWidth(1, width);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui::FitColumns(list, MinimumColumnWidth(list));
   }
+  // The four sound events show at once; the protect areas scroll by rows.
+  ui::FitRows(m_form->soundEventList, 4);
+  ui::FitRows(m_form->protectAreaList, 4);
   m_form->workFolderLabel->setBuddy(m_form->workFolder);
   m_form->errorProcessLabel->setBuddy(m_form->errorProcessList);
   m_form->soundTypeLabel->setBuddy(m_form->soundFileList);
@@ -165,6 +189,10 @@ void CEnvSettingDlg::Connect() {
   connect(f.cancelButton, &QAbstractButton::clicked, this, &CEnvSettingDlg::reject);
 }
 
+int CEnvSettingDlg::MinimumColumnWidth(const QTreeWidget* list) const {
+  return list == m_form->protectAreaList ? 174 : 176;
+}
+
 void CEnvSettingDlg::SyncRows(QTreeWidget* list, const EnvControl& state) {
   if (list->topLevelItemCount() != static_cast<int>(state.rows.size())) {
     list->clear();
@@ -177,6 +205,7 @@ void CEnvSettingDlg::SyncRows(QTreeWidget* list, const EnvControl& state) {
       if (item->text(column) != text) item->setText(column, text);
     }
   }
+  ui::FitColumns(list, MinimumColumnWidth(list));
 }
 
 void CEnvSettingDlg::Sync() {

@@ -39,6 +39,7 @@ class CEnvSettingDlg : public CCommandDlg {
   // blocked meanwhile).
   void Sync();
   void SyncRows(QTreeWidget* list, const EnvControl& state);
+  int MinimumColumnWidth(const QTreeWidget* list) const;
   void Connect();
   template <class Event>
   void After(Event&& event) {

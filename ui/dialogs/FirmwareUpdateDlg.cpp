@@ -1,5 +1,6 @@
 #include "ui/dialogs/FirmwareUpdateDlg.h"
 
+#include <QLayout>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -23,7 +24,9 @@ CFirmwareUpdateDlg::CFirmwareUpdateDlg(CWinKVZDoc& document, QWidget* parent)
   m_form->setupUi(this);
   // A caption without a system menu or close button.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(size());
+  // The form's layout sizes the window to its texts in every font.
+  m_form->progress->setMinimumWidth(m_form->progress->fontMetrics().averageCharWidth() * 40);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
   connect(m_form->okButton, &QPushButton::clicked, this, &CFirmwareUpdateDlg::accept);
   connect(m_form->cancelButton, &QPushButton::clicked, this, &CFirmwareUpdateDlg::reject);
   m_logic.SetChanged([this] { Sync(); });

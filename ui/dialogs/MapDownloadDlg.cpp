@@ -1,5 +1,6 @@
 #include "ui/dialogs/MapDownloadDlg.h"
 
+#include <QLayout>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,7 +12,9 @@ CMapFileDownloadDlg::CMapFileDownloadDlg(QWidget* parent)
   m_form->setupUi(this);
   // A caption only: the window cannot be closed by the user.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(size());
+  // The form's layout sizes the window to its texts in every font.
+  m_form->progress->setMinimumWidth(m_form->progress->fontMetrics().averageCharWidth() * 40);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
   m_logic.Init();
   Sync();
 }

@@ -1,5 +1,6 @@
 #include "ui/dialogs/OffsetDlg.h"
 
+#include <QLayout>
 #include <QCheckBox>
 #include <QPushButton>
 
@@ -22,7 +23,8 @@ COffsetDlg::COffsetDlg(CWinKVZDoc& document, QWidget* parent)
                   },
                   [](const std::string& text) { ui::ShowMessageBox(text); }}) {
   m_form->setupUi(this);
-  setFixedSize(size());
+  // The form's layout sizes the window to its texts in every font.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
   connect(m_form->defaultButton, &QPushButton::clicked, this, &COffsetDlg::OnDefault);
   connect(m_form->okButton, &QPushButton::clicked, this, &COffsetDlg::accept);
   connect(m_form->cancelButton, &QPushButton::clicked, this, &COffsetDlg::reject);
