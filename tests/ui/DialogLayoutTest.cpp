@@ -15,17 +15,7 @@
 
 namespace {
 
-class DialogLayout : public uitest::UiFixture {
- protected:
-  DialogLayout() {
-    document.m_mcuInfo = LoadUnit(1);
-    document.m_bPortOpen = true;
-    ui::SetDocument(&document);
-  }
-  ~DialogLayout() override { ui::SetDocument(nullptr); }
-
-  CWinKVZDoc document;
-};
+using DialogLayout = uitest::DocumentFixture;
 
 TEST_F(DialogLayout, EnvironmentSettingOnEveryDeviceAndPage) {
   EXPECT_TRUE(uitest::NothingCutInAnyFont(

@@ -25,14 +25,8 @@
 
 namespace {
 
-class DialogWidgetTest : public uitest::UiFixture {
+class DialogWidgetTest : public uitest::DocumentFixture {
  protected:
-  DialogWidgetTest() {
-    document.m_mcuInfo = LoadUnit(1);
-    document.m_bPortOpen = true;
-    ui::SetDocument(&document);
-  }
-  ~DialogWidgetTest() override { ui::SetDocument(nullptr); }
 
   template <class T>
   static T* Find(QWidget* dialog, int id) {
@@ -42,8 +36,6 @@ class DialogWidgetTest : public uitest::UiFixture {
   static bool Screenshot(QWidget* widget, const QString& name) {
     return uitest::Screenshot(widget, name);
   }
-
-  CWinKVZDoc document;
 };
 
 TEST_F(DialogWidgetTest, EnvironmentDialogOpensOnTheFixtureDevices) {

@@ -24,6 +24,8 @@
 #include "platform/Sound.h"
 #include "settings/CurrentSettings.h"
 #include "settings/ProfileSettings.h"
+#include "operations/WinKVZDoc.h"
+#include "ui/AppDocument.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 
@@ -115,6 +117,20 @@ class UiFixture : public ::testing::Test {
   devtest::ScratchDir scratch_;
   devtest::ScopedProgramFolder home_;
   devtest::ScopedEnv profile_;
+};
+
+// A dialog test's fixture with the application's document: unit 1 of the
+// fixtures loaded, its first device chosen, the port taken as open.
+class DocumentFixture : public UiFixture {
+ protected:
+  DocumentFixture() {
+    document.m_mcuInfo = LoadUnit(1);
+    document.m_bPortOpen = true;
+    ui::SetDocument(&document);
+  }
+  ~DocumentFixture() override { ui::SetDocument(nullptr); }
+
+  CWinKVZDoc document;
 };
 
 }  // namespace uitest
