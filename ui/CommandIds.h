@@ -55,6 +55,15 @@ enum : DWORD {
   ID_APP_ABOUT = 57664,
   ID_APP_EXIT = 57665,
 
+  // Commands that views own; the application keeps them disabled.
+  ID_FILE_NEW = 57600,
+  ID_FILE_OPEN = 57601,
+  ID_FILE_SAVE = 57603,
+  ID_FILE_PRINT_SETUP = 57606,
+  ID_FILE_PRINT = 57607,
+  ID_FILE_PRINT_PREVIEW = 57609,
+  ID_DUMP_START_ADDRESS = 32830,
+
   // Log window toolbar (toolbar 133).
   ID_LOGON = 32803,
   ID_LOGOFF = 32828,

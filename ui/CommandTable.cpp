@@ -169,9 +169,9 @@ const std::vector<CommandInfo> kCommands = {
     {ID_DWORD_CHECKSUM_VIEW, "Dword Check Sum View(&D)", "", 0, DwordChecksumView, nullptr, true},
     {ID_ENVIRONMENT, "Environment setting(&I)...", "Ctrl+Shift+E", ID_TB_ENVIRONMENT, Always, nullptr, false},
     {ID_OFFSET, "Offset setting(&O)...", "Ctrl+Shift+O", ID_TB_OFFSET, Always, nullptr, false},
-    {ID_DEVICE_ENTRY_ON, "Device Entry On(&C)...\tCtrl+Alt+C", "Ctrl+Shift+C", ID_TB_DEVICE_ENTRY_ON, DeviceEntryOn, nullptr, false},
-    {ID_DEVICE_ENTRY_OFF, "Device Entry Off(&D)...\tCtrl+Alt+D", "Ctrl+Shift+D", ID_TB_DEVICE_ENTRY_OFF, DeviceEntryOff, nullptr, false},
-    {ID_ID_COLLATION, "ID Collation(&I)...\tCtrl+Alt+I", "Ctrl+Shift+I", ID_TB_ID_COLLATION, IdCollation, nullptr, false},
+    {ID_DEVICE_ENTRY_ON, "Device Entry On(&C)...\tCtrl+Shift+C", "Ctrl+Shift+C", ID_TB_DEVICE_ENTRY_ON, DeviceEntryOn, nullptr, false},
+    {ID_DEVICE_ENTRY_OFF, "Device Entry Off(&D)...\tCtrl+Shift+D", "Ctrl+Shift+D", ID_TB_DEVICE_ENTRY_OFF, DeviceEntryOff, nullptr, false},
+    {ID_ID_COLLATION, "ID Collation(&I)...\tCtrl+Shift+I", "Ctrl+Shift+I", ID_TB_ID_COLLATION, IdCollation, nullptr, false},
     {ID_DEVICE_STATUS_WINDOW, "Device Status Window(&S)", "", 0, Always, nullptr, false},
     {ID_COM_STATUS_WINDOW, "Com. I/F Status Window(&R)", "", 0, Always, nullptr, false},
     {ID_COMMAND_COUNT_WINDOW, "Command Count Window(&O)", "", 0, Always, nullptr, false},
@@ -204,6 +204,21 @@ CommandUiState EvaluateCommand(DWORD id, const CommandState& state) {
   if (!c) return {};
   if (c->id != id && c->twinRule) return c->twinRule(state);
   return c->rule(state);
+}
+
+bool IsViewOwnedCommand(DWORD id) {
+  switch (id) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_SAVE:
+    case ID_FILE_PRINT_SETUP:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+    case ID_DUMP_START_ADDRESS:
+      return true;
+    default:
+      return false;
+  }
 }
 
 const std::vector<MenuPopup>& MainMenu() {

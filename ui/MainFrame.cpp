@@ -167,6 +167,7 @@ QAction* CMainFrame::ToolAction(DWORD id) const {
 }
 
 void CMainFrame::RefreshCommands() {
+  m_app.PrepareCommandRefresh();
   for (auto* actions : {&m_menuActions, &m_toolActions}) {
     for (const auto& [id, action] : *actions) {
       const CommandUiState state = m_app.GetCommandState(id);

@@ -1,6 +1,7 @@
 #include "ui/SetupDialogs.h"
 
 #include "operations/WinKVZDoc.h"
+#include "ui/dialogs/DialogDefaults.h"
 #include "ui/dialogs/EnvSettingDlg.h"
 #include "ui/dialogs/FirmwareUpdateDlg.h"
 #include "ui/dialogs/MapDownloadDlg.h"
@@ -30,4 +31,4 @@ std::unique_ptr<ITransferProgress> CSetupDialogs::OpenMapFileDownload() {
   return window;
 }
 
-void CSetupDialogs::SetDialogDefaults() { SetOffsetDefaultsFor(m_document.m_mcuInfo); }
+void CSetupDialogs::SetDialogDefaults() { SetRamDialogDefaults(m_document.m_mcuInfo); }

@@ -15,7 +15,8 @@ class CSetupDialogs : public ISetupDialogs {
   void EditOffsets() override;
   bool RunFirmwareUpdate(CWinKVZDoc& document) override;
   std::unique_ptr<ITransferProgress> OpenMapFileDownload() override;
-  // The Offset dialog takes the selected device's offsets.
+  // Every command dialog takes the selected device's defaults
+  // (SetRamDialogDefaults).
   void SetDialogDefaults() override;
 
  private:

@@ -204,9 +204,9 @@ void CWinKVZApp::RegisterDocTemplates() {
       {ViewKind::kMcu, ID_DEVICE_STATUS_WINDOW, MakeFrame<CMCUFrame>, MakeView<CMCUView>},
       {ViewKind::kSerial, ID_COM_STATUS_WINDOW, MakeFrame<CSerialFrame>, MakeView<CSerialView>},
       {ViewKind::kLog, ID_LOG_WINDOW, MakeFrame<CLogFrame>, MakeView<CLogView>},
-      {ViewKind::kMemory, ID_DUMP_WINDOW, MakeFrame<CMemoryFrame>, MakePlaceholder<ViewKind::kMemory>},
+      {ViewKind::kMemory, ID_DUMP_WINDOW, MakeFrame<CMemoryFrame>, MakePlaceholder<ViewKind::kMemory>, true},
       {ViewKind::kBatch, ID_SCRIPT_WINDOW, MakeFrame<CBatchFrame>, MakePlaceholder<ViewKind::kBatch>},
-      {ViewKind::kCount, ID_COMMAND_COUNT_WINDOW, MakeFrame<CCountFrame>, MakePlaceholder<ViewKind::kCount>},
+      {ViewKind::kCount, ID_COMMAND_COUNT_WINDOW, MakeFrame<CCountFrame>, MakePlaceholder<ViewKind::kCount>, true},
   };
 }
 
@@ -323,71 +323,4 @@ void CWinKVZApp::UpdateAllViews(int hint) {
     if (frame->View()) frame->View()->OnUpdate(hint);
   }
   m_mainFrame->RefreshCommands();
-}
-
-// ---- Commands ----
-
-void CWinKVZApp::RegisterHandlers_() {
-  m_handlers = {
-      {ID_DEVICE_STATUS_WINDOW, [this] { OnWindowCommand_(ViewKind::kMcu); }},
-      {ID_COM_STATUS_WINDOW, [this] { OnWindowCommand_(ViewKind::kSerial); }},
-      {ID_LOG_WINDOW, [this] { OnWindowCommand_(ViewKind::kLog); }},
-      {ID_SCRIPT_WINDOW, [this] { OnWindowCommand_(ViewKind::kBatch); }},
-      {ID_ENVIRONMENT, [this] { OnEnvironment_(); }},
-      {ID_APP_ABOUT, [this] { OnAbout_(); }},
-      {ID_APP_EXIT, [this] { OnExit_(); }},
-  };
-}
-
-bool CWinKVZApp::HasHandler(DWORD id) const { return m_handlers.count(HandlerIdOf(id)) != 0; }
-
-CommandState CWinKVZApp::RuleState() const {
-  CommandState state;
-  if (m_document) {
-    state.info = &m_document->m_mcuInfo;
-    state.portOpen = m_document->IsPortOpen();
-  }
-  state.dumpWindowOpen = IsViewOpen(ViewKind::kMemory);
-  return state;
-}
-
-CommandUiState CWinKVZApp::GetCommandState(DWORD id) const {
-  CommandUiState state = EvaluateCommand(id, RuleState());
-  if (!HasHandler(id)) state.enabled = false;
-  return state;
-}
-
-bool CWinKVZApp::OnCommand(DWORD id) {
-  if (!GetCommandState(id).enabled) return false;
-  const auto handler = m_handlers.find(HandlerIdOf(id));
-  handler->second();
-  if (m_mainFrame) m_mainFrame->RefreshCommands();
-  return true;
-}
-
-void CWinKVZApp::OnWindowCommand_(ViewKind kind) {
-  if (ActivateViewWindow(kind)) return;
-  if (const CCommandDocTemplate* t = TemplateOf(kind)) OpenViewWindow(*t, false);
-}
-
-void CWinKVZApp::OnEnvironment_() {
-  if (!m_document) return;
-  DWORD statusClass = 0;
-  do {
-    m_document->InitialSetting(true);
-    statusClass = m_document->GetStatus() >> 8;
-  } while (statusClass == 0x3000 || statusClass == 0xF000 || statusClass == 0xF003);
-  if (statusClass == (kStatusCancelled >> 8)) return;
-  m_document->UpdateAllViews(HINT_SETTING_CHANGED);
-  if (m_setupDialogs) m_setupDialogs->SetDialogDefaults();
-}
-
-void CWinKVZApp::OnAbout_() {
-  if (!m_document) return;
-  CAboutDlg dialog(*m_document, m_mainFrame.get());
-  dialog.exec();
-}
-
-void CWinKVZApp::OnExit_() {
-  if (m_mainFrame) m_mainFrame->close();
 }

@@ -24,6 +24,7 @@
 #include "platform/Types.h"
 #include "settings/AppSettings.h"
 #include "ui/AppView.h"
+#include "ui/CommandHooks.h"
 #include "ui/CommandTable.h"
 #include "ui/Placement.h"
 
@@ -40,6 +41,8 @@ struct CCommandDocTemplate {
   DWORD commandId;
   std::function<CChildFrame*()> createFrame;
   std::function<IAppView*(CWinKVZDoc& document)> createView;
+  // The kind's view is not built yet: its window command stays disabled.
+  bool placeholder = false;
 };
 
 inline constexpr WORD kStartFlagScriptMode = 0x0001;
@@ -100,9 +103,22 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
   // item ignores the command.
   bool OnCommand(DWORD id);
   bool HasHandler(DWORD id) const;
-  // The item's state: its rule, disabled while no handler exists yet.
+  // The item's state: its rule, disabled while no handler exists yet. The
+  // commands that views own (IsViewOwnedCommand) are disabled unless the
+  // active view enables them, and run in that view.
   CommandUiState GetCommandState(DWORD id) const;
   struct CommandState RuleState() const;
+  // Before the menus and toolbar are refreshed: the document flags the
+  // refresh adjusts (AdjustOptionFlags).
+  void PrepareCommandRefresh();
+  // The view of the active child window; nullptr when there is none.
+  IAppView* ActiveView() const;
+
+  // The remembered values of the command dialogs after a device was set up:
+  // the RAM and Offset dialogs, then (SetDeviceDialogDefaults) the flash
+  // command dialogs.
+  static void SetRamDialogDefaults(CMcuInfo& info);
+  static void SetDeviceDialogDefaults(CMcuInfo& info);
 
   void UpdateAllViews(int hint);
 
@@ -128,7 +144,9 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
  private:
   void RegisterHandlers_();
   void OnWindowCommand_(ViewKind kind);
+  void OnDumpWindow_();
   void OnEnvironment_();
+  void OnOffset_(const CommandContext& context);
   void OnAbout_();
   void OnExit_();
   void DestroyMainFrame_();
@@ -139,6 +157,6 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
   std::vector<CCommandDocTemplate> m_templates;
   platform::NamedMutex m_mutex{kSingleInstanceMutex};
   std::unique_ptr<CMainFrame> m_mainFrame;
-  std::map<DWORD, std::function<void()>> m_handlers;
+  CommandHandlerMap m_handlers;
   IErrorTextSink* m_previousSink = nullptr;
 };

@@ -140,6 +140,26 @@ TEST(CommandTableData, EveryToolbarButtonRunsAMenuCommand) {
   EXPECT_EQ(ToolTipOf(ID_APP_ABOUT), "About");
 }
 
+TEST(CommandTableData, TheKeyAMenuItemShowsIsItsAccelerator) {
+  for (const CommandInfo& c : CommandTable()) {
+    const std::string text = c.menuText;
+    const std::size_t tab = text.find('\t');
+    if (tab == std::string::npos) continue;
+    EXPECT_EQ(text.substr(tab + 1), c.shortcut) << c.id;
+  }
+  EXPECT_STREQ(FindCommand(ID_DEVICE_ENTRY_ON)->shortcut, "Ctrl+Shift+C");
+  EXPECT_STREQ(FindCommand(ID_ID_COLLATION)->menuText, "ID Collation(&I)...\tCtrl+Shift+I");
+}
+
+TEST(CommandTableData, TheViewsCommandsAreNotTheApplications) {
+  for (DWORD id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT_SETUP, ID_FILE_PRINT,
+                   ID_FILE_PRINT_PREVIEW, ID_DUMP_START_ADDRESS}) {
+    EXPECT_TRUE(IsViewOwnedCommand(id)) << id;
+    EXPECT_FALSE(EvaluateCommand(id, {}).enabled) << id;
+  }
+  EXPECT_FALSE(IsViewOwnedCommand(ID_ERASE));
+}
+
 TEST(StartFlags, OnlyTheWordScriptInAnyCaseSwitchesScriptMode) {
   struct Case {
     const char* parameter;
