@@ -4,55 +4,34 @@
 
 #include "device/HexRecords.h"
 
-void CHexFileInfo::Add(DWORD address, DWORD announced, std::string_view data) {
-  if (address < lowestAddress) lowestAddress = address;
-  byteCount += announced;
-  // Only the bytes the line really holds are summed.
-  std::size_t present = hexrec::BytesPresent(data);
-  if (present > announced) present = announced;
-  byteSum = static_cast<BYTE>(byteSum + hexrec::SumBytes(data, present));
-}
-
-void CHexFileInfo::ScanIntel(hexrec::LineReader& file, std::string_view line) {
-  DWORD base = 0;
-  hexrec::IntelLine rec;
-  do {
-    if (!hexrec::ParseIntelLine(line, rec)) continue;
-    switch (rec.type) {
-      case 0x00:
-      case 0x81:
-        Add(base + rec.address, rec.byteCount, rec.data);
-        break;
-      case 0x02:  // extended segment address: paragraph number
-        base = hexrec::HexField(line, 9, 4) << 4;
-        break;
-      case 0x04:  // extended linear address: upper 16 bits
-        base = hexrec::HexField(line, 9, 4) << 16;
-        break;
-      default:
-        break;
-    }
-  } while (file.Next(line));
-}
-
-void CHexFileInfo::ScanMotorola(hexrec::LineReader& file, std::string_view line) {
-  hexrec::SRecordLine rec;
-  do {
-    if (hexrec::ParseSRecordLine(line, rec)) Add(rec.address, rec.dataBytes, rec.data);
-  } while (file.Next(line));
-}
-
 int CHexFileInfo::Scan(const std::string& path) {
-  // Large files: read in blocks rather than line by line through stdio.
-  hexrec::LineReader file;
-  if (!file.Open(path)) return kScanOpenFailed;
-  std::string_view first;
-  if (!file.Next(first) || first.empty() || (first[0] != ':' && first[0] != 'S')) return kScanFormatError;
-  lowestAddress = 0xFFFFFFFF;
-  byteSum = 0;
-  byteCount = 0;
-  if (first[0] == ':') ScanIntel(file, first);
-  else ScanMotorola(file, first);
+  hexrec::HexFileReader file;
+  problem = hexrec::HexProblem::kNone;
+  problemLine = 0;
+  if (!file.Open(path)) {
+    problem = file.Problem();
+    problemLine = file.Line();
+    return problem == hexrec::HexProblem::kOpenFailed ? kScanOpenFailed : kScanFormatError;
+  }
+  DWORD lowest = 0xFFFFFFFF, count = 0, base = 0;
+  BYTE sum = 0;
+  hexrec::HexRecord record;
+  while (file.Next(record)) {
+    if (hexrec::IntelBaseOf(record, base)) continue;
+    if (!record.IsData()) continue;
+    const DWORD address = (record.intel ? base : 0) + record.address;
+    if (address < lowest) lowest = address;
+    count += record.Count();
+    sum = static_cast<BYTE>(sum + hexrec::SumBytes(record.data, record.Count()));
+  }
+  if (file.Problem() != hexrec::HexProblem::kNone) {
+    problem = file.Problem();
+    problemLine = file.Line();
+    return kScanFormatError;
+  }
+  lowestAddress = lowest;
+  byteSum = sum;
+  byteCount = count;
   return kScanOk;
 }
 

@@ -28,8 +28,14 @@ class CHexFileInfo {
   virtual ~CHexFileInfo() = default;
 
   // Intel HEX when the first line begins with ':', Motorola S when with 'S';
-  // any other first line (an empty one too) is a format error.
+  // any other first line (an empty one too) is a format error, and so is
+  // any line that the checked reader refuses (device/HexRecords.h): the
+  // results then stay unset and `problem` and `problemLine` say what and
+  // where. Base records (Intel types 0x02, 0x04 and 0xFF) move the later
+  // records as they do in the HEX download.
   int Scan(const std::string& path);
+  hexrec::HexProblem problem = hexrec::HexProblem::kNone;
+  std::size_t problemLine = 0;
 
   // From the file's current position (its start) to its end: the seven data
   // characters stored from 0xFC002A on, in S1, S2 and S3 records, or "NONE".
@@ -37,7 +43,4 @@ class CHexFileInfo {
   static std::string ReadVersionString(platform::TextReader& file);
 
  private:
-  void ScanIntel(hexrec::LineReader& file, std::string_view first);
-  void ScanMotorola(hexrec::LineReader& file, std::string_view first);
-  void Add(DWORD address, DWORD announced, std::string_view data);
 };

@@ -66,7 +66,9 @@ std::string SRecord(char kind, DWORD address, const BYTE* data, std::size_t coun
 // the next call.
 class LineReader {
  public:
-  LineReader() = default;
+  // `anyLineEnd`: a line also ends at a lone CR (CR LF, LF and CR each end
+  // one line), as the HEX readers take their files.
+  explicit LineReader(bool anyLineEnd = false) : anyLineEnd_(anyLineEnd) {}
   ~LineReader() { Close(); }
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -81,6 +83,87 @@ class LineReader {
   std::size_t capacity_ = 0;
   std::size_t begin_ = 0, end_ = 0;
   bool eof_ = false;
+  bool anyLineEnd_ = false;
+};
+
+// ---- The checked reader of Intel HEX and S-record files ----
+//
+// Every HEX reader that sends or sums a file's data (the download, the
+// scanner of the boot download) reads it through HexFileReader, so they
+// agree on every line. The kind of the file is its first line's first
+// character, ':' Intel or 'S' Motorola. Then every line is looked at:
+// - lines end at CR LF, LF or a lone CR;
+// - blanks at the end of a line, blank lines and an end-of-file mark
+//   (0x1A) after the last record are skipped;
+// - a line of the file's kind is a record: all its characters after the
+//   ':' (after the "S" and the type digit) are hexadecimal digits, its
+//   length is exactly the one its byte count gives (11 + 2 x count for
+//   Intel, 4 + 2 x count for S records), its address and checksum fit in,
+//   and the checksum is right;
+// - any other line is an error.
+// Records after an end record are still read.
+
+enum class HexProblem {
+  kNone,
+  kOpenFailed,   // the file cannot be opened
+  kNoRecord,     // the first line is not a record ("" or another character)
+  kNotARecord,   // a line that is not a record of the file's kind
+  kTooShort,     // shorter than the smallest record
+  kNotHex,       // a character that is not a hexadecimal digit
+  kBadType,      // an S record type that does not exist (S4, or no digit)
+  kBadCount,     // the byte count does not match the length of the line
+  kBadChecksum,  // the record's checksum is wrong
+  kAfterEndMark, // a line after the end-of-file mark
+};
+
+// What was wrong, for the log: "the checksum is wrong" and the like.
+std::string HexProblemText(HexProblem problem);
+
+struct HexRecord {
+  bool intel = true;
+  // Intel: the record type byte. S records: the type digit's value (0 to 9).
+  DWORD type = 0;
+  // The address field (Intel: 16 bits, before any base; S: 16, 24 or 32 bits).
+  DWORD address = 0;
+  // The data bytes as hexadecimal digit pairs (checked), a view into the
+  // line that stays valid until the next call.
+  std::string_view data;
+  DWORD Count() const { return static_cast<DWORD>(data.size() / 2); }
+  // An S1, S2 or S3 record, or an Intel record of type 0x00 or 0x81.
+  bool IsData() const { return intel ? (type == 0x00 || type == 0x81) : (type >= 1 && type <= 3); }
+};
+
+// One line of the file's kind checked and taken apart (the line without its
+// line end; blanks at its end are not allowed here).
+HexProblem ParseHexRecord(std::string_view line, bool intel, HexRecord& out);
+
+// Intel base records: the base that type 0x02 (value << 4) and types 0x04
+// and 0xFF (value << 16) set; FALSE for every other record.
+bool IntelBaseOf(const HexRecord& record, DWORD& base);
+
+class HexFileReader {
+ public:
+  HexFileReader() : lines_(true) {}
+  // Opens the file and reads its first line to know its kind: FALSE with
+  // kOpenFailed or kNoRecord.
+  bool Open(const std::string& path);
+  bool Intel() const { return intel_; }
+  // The next record; FALSE at the end of the file (Problem() kNone) or at a
+  // line that is not right (Problem() says why, Line() which).
+  bool Next(HexRecord& record);
+  HexProblem Problem() const { return problem_; }
+  // 1-based number of the line last read (of the bad line after a problem).
+  std::size_t Line() const { return line_; }
+
+ private:
+  bool Fail_(HexProblem problem);
+  LineReader lines_;
+  bool intel_ = true;
+  bool pendingFirst_ = false;
+  bool endMark_ = false;
+  std::string_view first_;
+  HexProblem problem_ = HexProblem::kNone;
+  std::size_t line_ = 0;
 };
 
 }  // namespace hexrec

@@ -78,18 +78,25 @@ class IMessagePump {
 
 // One job window: a progress window (bar, message, Cancel) or a Command
 // Cancel window (Cancel only). It disables the window it was opened over
-// until it closes.
+// until it closes, and then gives it back its earlier enabled state.
 class IJobWindow {
  public:
   virtual ~IJobWindow() = default;
   // Bar position in percent (progress windows; others ignore it).
   virtual void SetProgress(int percent) = 0;
+  // Lets the events that wait run, so that the window is painted and its
+  // Cancel button works while the job goes on (the window it was opened
+  // over stays disabled, so no other command can start).
+  virtual void ProcessEvents() = 0;
   // TRUE once the user pressed Cancel (the window is closed then).
   virtual bool CancelRequested() = 0;
   // Closes the window (nothing when it is closed already).
   virtual void Close() = 0;
 };
 
+// The job windows: the progress window of the HEX download and upload
+// opens over the window active at the moment, the Command Cancel window of
+// the device dump over the main window.
 class IJobWindows {
  public:
   virtual ~IJobWindows() = default;

@@ -9,6 +9,7 @@
 #include "link/LogMessage.h"
 #include "operations/WinKVZDoc.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
 #include "platform/RegularFile.h"
 #include "platform/Strings.h"
 
@@ -28,13 +29,6 @@ constexpr char kHxwKind10Bit = '3';
 constexpr BYTE kDumpMode9Bit = 3;
 constexpr BYTE kDumpMode10Bit = 4;
 
-// Intel record types.
-constexpr DWORD kIntelData = 0x00;
-constexpr DWORD kIntelData81 = 0x81;
-constexpr DWORD kIntelSegment = 0x02;        // base = value << 4
-constexpr DWORD kIntelLinear = 0x04;         // base = value << 16
-constexpr DWORD kIntelLinearFF = 0xFF;       // base = value << 16
-
 constexpr DWORD kNoAddress = 0xFFFFFFFF;
 
 bool AllHex(std::string_view s) {
@@ -46,15 +40,6 @@ bool AllHex(std::string_view s) {
 // The line's characters at pos .. pos + width, all hexadecimal digits.
 bool HexAt(std::string_view line, std::size_t pos, std::size_t width) {
   return pos + width <= line.size() && AllHex(line.substr(pos, width));
-}
-
-int LineCount(const std::string& path) {
-  hexrec::LineReader reader;
-  if (!reader.Open(path)) return 0;
-  int lines = 0;
-  std::string_view line;
-  while (reader.Next(line)) ++lines;
-  return lines;
 }
 
 }  // namespace
@@ -85,9 +70,8 @@ bool CHexDownload::Download(const std::string& path, DWORD offset, bool log) {
   }
   if (!first.empty() && platform::EqualsNoCase(first, kHxwHeader))
     return DownloadHxw_(path, offset, log);
-  if (!first.empty() && (first[0] == ':' || first[0] == 'S'))
-    return DownloadText_(path, offset, log, first[0] == ':');
-  return Fail_(kStatusHexFormatError, true);
+  if (!first.empty() && (first[0] == ':' || first[0] == 'S')) return DownloadText_(path, offset, log);
+  return FailFormat_(1, hexrec::HexProblem::kNoRecord);
 }
 
 bool CHexDownload::SendPending_(std::string& pending, DWORD nextAddress, DWORD offset) {
@@ -103,65 +87,72 @@ bool CHexDownload::SendPending_(std::string& pending, DWORD nextAddress, DWORD o
   return ok;
 }
 
-bool CHexDownload::DownloadText_(const std::string& path, DWORD offset, bool log, bool intel) {
-  const int total = LineCount(path);
+bool CHexDownload::FailCancelled_() {
+  Fail_(kStatusJobCancelled, true);
+  theLogMessage.error = CCancelableOperation::kCancelledText;
+  theLogMessage.Compose();
+  return false;
+}
+
+bool CHexDownload::FailFormat_(std::size_t line, hexrec::HexProblem problem) {
+  Fail_(kStatusHexFormatError, true);
+  theLogMessage.error += platform::Format(" Line %d: %s.\n", {static_cast<int>(line), hexrec::HexProblemText(problem)});
+  theLogMessage.Compose();
+  return false;
+}
+
+bool CHexDownload::DownloadText_(const std::string& path, DWORD offset, bool log) {
+  // The whole file is read and checked before the first RAM write: a file
+  // that is not right is refused whole and programmer RAM stays as it was.
+  hexrec::HexRecord record;
+  std::size_t lines = 0;
+  {
+    hexrec::HexFileReader check;
+    if (!check.Open(path)) {
+      if (check.Problem() == hexrec::HexProblem::kOpenFailed)
+        return Fail_(kStatusHexFileOpenFailed, log);
+      return FailFormat_(check.Line(), check.Problem());
+    }
+    while (check.Next(record)) {
+    }
+    if (check.Problem() != hexrec::HexProblem::kNone) return FailFormat_(check.Line(), check.Problem());
+    lines = check.Line();
+  }
+
+  const int total = static_cast<int>(lines);
   if (log && ShowsWindow() && !ShowProgressWindow(kProgressMessage, kProgressCaption, 0, total, 0))
     return false;
-  hexrec::LineReader reader;
+  hexrec::HexFileReader reader;
   if (!reader.Open(path)) return Fail_(kStatusHexFileOpenFailed, log);
+  const bool intel = reader.Intel();
 
   std::string pending;  // hexadecimal digit pairs of the next block
   DWORD next = kNoAddress;
   DWORD base = 0;
   int progress = 0;
-  // A data record at `address` with `data` (whole, checked digit pairs).
-  auto addData = [&](DWORD address, std::string_view data) {
+  while (reader.Next(record)) {
+    if (intel) {
+      // Every line counts, skipped ones too.
+      progress = static_cast<int>(reader.Line());
+      if (log) SetProgress(progress);
+      if (hexrec::IntelBaseOf(record, base)) continue;
+    }
+    if (!record.IsData()) continue;  // end, header, count and other records: reading goes on
+    const DWORD address = (intel ? base : 0) + record.address;
     if (next == kNoAddress) next = address;
     if (address != next || pending.size() / 2 >= kBlockBytes) {
-      if (!SendPending_(pending, next, offset)) return false;
+      if (!SendPending_(pending, next, offset)) return Fail_(0, log);
+      if (PollCancel()) return FailCancelled_();
     }
-    pending.append(data);
-    next = address + static_cast<DWORD>(data.size() / 2);
-    return true;
-  };
-
-  std::string_view line;
-  while (reader.Next(line)) {
-    if (intel) {
-      ++progress;
-      if (log) SetProgress(progress);
-      hexrec::IntelLine record;
-      if (!hexrec::ParseIntelLine(line, record)) continue;
-      if (!HexAt(line, 1, 8)) return Fail_(kStatusHexFormatError, true);
-      switch (record.type) {
-        case kIntelData:
-        case kIntelData81:
-          if (!HexAt(line, 9, 2 * static_cast<std::size_t>(record.byteCount)))
-            return Fail_(kStatusHexFormatError, true);
-          if (!addData(base + record.address, record.data)) return Fail_(0, log);
-          break;
-        case kIntelSegment:
-        case kIntelLinear:
-        case kIntelLinearFF:
-          if (!HexAt(line, 9, 4)) return Fail_(kStatusHexFormatError, true);
-          base = hexrec::HexField(line, 9, 4) << (record.type == kIntelSegment ? 4 : 16);
-          break;
-        default: break;  // end of file and other records: reading goes on
-      }
-    } else {
-      hexrec::SRecordLine record;
-      if (!hexrec::ParseSRecordLine(line, record)) continue;
-      const std::size_t addressDigits = record.kind == '1' ? 4 : record.kind == '2' ? 6 : 8;
-      const DWORD overhead = static_cast<DWORD>(addressDigits / 2 + 1);
-      const std::size_t dataAt = 4 + addressDigits;
-      if (!HexAt(line, 2, 2 + addressDigits) || record.count < overhead ||
-          !HexAt(line, dataAt, 2 * static_cast<std::size_t>(record.dataBytes)))
-        return Fail_(kStatusHexFormatError, true);
-      if (!addData(record.address, record.data)) return Fail_(0, log);
+    pending.append(record.data);
+    next = address + record.Count();
+    if (!intel) {
       ++progress;
       if (log) SetProgress(progress);
     }
   }
+  // The file changed between the check and the download.
+  if (reader.Problem() != hexrec::HexProblem::kNone) return FailFormat_(reader.Line(), reader.Problem());
   if (next != kNoAddress && !SendPending_(pending, next, offset)) return Fail_(0, log);
   if (log) {
     CloseJobWindow();
@@ -223,6 +214,7 @@ bool CHexDownload::DownloadHxw_(const std::string& path, DWORD offset, bool log)
       done += n;
       progress += static_cast<int>(n);
       if (log) SetProgress(progress);
+      if (PollCancel()) return FailCancelled_();
     }
   } else {
     // Two byte planes: the low bits at the address, the high bits at the
@@ -246,6 +238,7 @@ bool CHexDownload::DownloadHxw_(const std::string& path, DWORD offset, bool log)
         done += n;
         progress += static_cast<int>(n);
         if (log) SetProgress(progress);
+        if (PollCancel()) return FailCancelled_();
       }
     }
   }

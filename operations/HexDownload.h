@@ -6,14 +6,18 @@
 // regard to case) HXW, ":" Intel, "S" Motorola.
 //
 // Every address is the record's address plus the offset, in unsigned
-// 32-bit arithmetic (it wraps). Record checksums are not tested, and
-// records after an end record are still downloaded; but a record whose
-// fields are not hexadecimal digits, or whose data field is shorter than
-// its byte count announces, is a format error (0x1400): it is never taken
-// half understood. The blocks sent before it stay in programmer RAM.
+// 32-bit arithmetic (it wraps). A text file is read and checked whole
+// before the first RAM write (device/HexRecords.h, the reader the scanner
+// shares): a file with a line that is not right is refused with the format
+// error (0x1400), the line named in the result text, and programmer RAM is
+// untouched. Records after an end record are still downloaded.
+//
+// Between blocks the progress window's events run; its Cancel stops the
+// download after the current block as a failure (kStatusJobCancelled).
 #include <cstdint>
 #include <string>
 
+#include "device/HexRecords.h"
 #include "device/McuInfo.h"
 #include "link/ProgrammerLink.h"
 #include "operations/CancelableOperation.h"
@@ -42,12 +46,14 @@ class CHexDownload : public CCancelableOperation {
   static constexpr DWORD kPlane10Bit = 0x4000;
 
  private:
-  bool DownloadText_(const std::string& path, DWORD offset, bool log, bool intel);
+  bool DownloadText_(const std::string& path, DWORD offset, bool log);
   bool DownloadHxw_(const std::string& path, DWORD offset, bool log);
   // One block into RAM; the pending text is emptied.
   bool SendPending_(std::string& pending, DWORD nextAddress, DWORD offset);
   bool SendBuffer_(DWORD address, DWORD count);
   bool Fail_(DWORD status, bool composeText);
+  bool FailFormat_(std::size_t line, hexrec::HexProblem problem);
+  bool FailCancelled_();
 
   CProgrammerLink& m_link;
   const CMcuInfo& m_info;

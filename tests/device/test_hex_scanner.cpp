@@ -2,45 +2,84 @@
 // readers.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "device/HexFileInfo.h"
 #include "device/HexRecords.h"
 #include "tests/device/DeviceTestFiles.h"
 
 namespace {
 
+using hexrec::HexProblem;
+
+std::string I(BYTE type, WORD address, std::vector<BYTE> data, const char* end = "\r\n") {
+  return hexrec::IntelRecord(type, address, data.data(), data.size()) + end;
+}
+std::string S(char kind, DWORD address, std::vector<BYTE> data, const char* end = "\r\n") {
+  return hexrec::SRecord(kind, address, data.data(), data.size()) + end;
+}
+
 struct ScanCase {
   const char* name;
-  const char* text;
+  std::string text;
   int code;
   DWORD lowest;
   DWORD count;
   BYTE sum;
+  HexProblem problem = HexProblem::kNone;
+  std::size_t line = 0;
 };
 
 const ScanCase kScanCases[] = {
-    {"IntelOneRecord", ":0401000001020304F1\r\n:00000001FF\r\n", 0, 0x0100, 4, 0x0A},
-    {"IntelLowestOfTwo", ":0202000011223C\n:0201000033447D\n", 0, 0x0100, 4, 0xAA},
-    {"IntelSegmentBase02", ":020000021000EC\n:0100000055AA\n", 0, 0x10000, 1, 0x55},
-    {"IntelLinearBase04", ":020000040001F9\n:0100100066F9\n", 0, 0x10010, 1, 0x66},
-    {"IntelBaseAppliesToLaterRecords",
-     ":0100200011CE\n:020000021000EC\n:0100000022DD\n", 0, 0x0020, 2, 0x33},
-    {"IntelType81IsData", ":02003081ABCD25\n", 0, 0x0030, 2, 0x78},
-    {"IntelTypeFFIsIgnored", ":020000FF0001FE\n:0100000077\n", 0, 0x0000, 1, 0x77},
-    {"IntelDataAfterEndRecord", ":00000001FF\n:0100400088\n", 0, 0x0040, 1, 0x88},
-    {"IntelShortLinesSkipped", ":01000000\n:0100500099\n", 0, 0x0050, 1, 0x99},
-    {"IntelChecksumNotTested", ":0100600011FF\n", 0, 0x0060, 1, 0x11},
-    {"IntelSumWraps", ":03000000FFFF02FD\n", 0, 0x0000, 3, 0x00},
-    {"IntelTruncatedDataCountsAnnounced", ":10007000AABB\n", 0, 0x0070, 16, 0x65},
-    {"IntelNoData", ":00000001FF\n", 0, 0xFFFFFFFF, 0, 0},
+    {"IntelOneRecord", I(0, 0x0100, {1, 2, 3, 4}) + I(1, 0, {}), 0, 0x0100, 4, 0x0A},
+    {"IntelLowestOfTwo", I(0, 0x0200, {0x11, 0x22}, "\n") + I(0, 0x0100, {0x33, 0x44}, "\n"), 0,
+     0x0100, 4, 0xAA},
+    {"IntelSegmentBase02", I(2, 0, {0x10, 0x00}) + I(0, 0, {0x55}), 0, 0x10000, 1, 0x55},
+    {"IntelLinearBase04", I(4, 0, {0x00, 0x01}) + I(0, 0x10, {0x66}), 0, 0x10010, 1, 0x66},
+    {"IntelBaseAppliesToLaterRecords", I(0, 0x20, {0x11}) + I(2, 0, {0x10, 0x00}) + I(0, 0, {0x22}),
+     0, 0x0020, 2, 0x33},
+    {"IntelType81IsData", I(0x81, 0x30, {0xAB, 0xCD}), 0, 0x0030, 2, 0x78},
+    // The programmer's own base record moves the data as in the download.
+    {"IntelTypeFFIsABase", I(0xFF, 0, {0x00, 0x01}) + I(0, 0, {0x77}), 0, 0x10000, 1, 0x77},
+    {"IntelDataAfterEndRecord", I(1, 0, {}) + I(0, 0x40, {0x88}), 0, 0x0040, 1, 0x88},
+    {"IntelSumWraps", I(0, 0, {0xFF, 0xFF, 0x02}), 0, 0x0000, 3, 0x00},
+    {"IntelNoData", I(1, 0, {}), 0, 0xFFFFFFFF, 0, 0},
+    {"CrOnlyLineEnds", I(0, 0x10, {1}, "\r") + I(0, 0x08, {2}, "\r") + I(1, 0, {}, "\r"), 0, 0x08, 2,
+     3},
+    {"MixedLineEnds", I(0, 0x10, {1}, "\n") + I(0, 0x11, {2}, "\r") + I(0, 0x12, {3}), 0, 0x10, 3, 6},
+    {"BlankLinesTrailingBlanksAndEndMark",
+     I(0, 0x10, {1}, "  \t\r\n") + "\r\n   \r\n" + I(1, 0, {}) + "\x1A", 0, 0x10, 1, 1},
+    {"EndMarkOnTheLastRecord", I(0, 0x10, {5}, "\x1A"), 0, 0x10, 1, 5},
     {"MotorolaThreeKinds",
-     "S00600004844521B\nS1050100AABB94\nS20600020011223B\nS3070000000544556E\nS9030000FC\n",
+     S('0', 0, {'H', 'D', 'R'}) + S('1', 0x0100, {0xAA, 0xBB}) + S('2', 0x000200, {0x11, 0x22}) +
+         S('3', 0x00000005, {0x44, 0x55}) + S('5', 3, {}) + S('9', 0, {}),
      0, 0x0005, 6, 0x31},
-    {"MotorolaS2Lowest", "S20600100011224A\nS1050200AABB93\n", 0, 0x0200, 4, 0x98},
-    {"MotorolaCountBelowOverhead", "S1020100FC\nS1040300AA4E\n", 0, 0x0100, 1, 0xAA},
-    {"MotorolaOtherKindsSkipped", "S5030002FA\nS804FC0000FF\nS10500801234\n", 0, 0x0080, 2, 0x46},
-    {"FirstLineOther", "#comment\n:0100000011EE\n", 20, 0, 0, 0},
-    {"FirstLineEmpty", "\n:0100000011EE\n", 20, 0, 0, 0},
-    {"EmptyFile", "", 20, 0, 0, 0},
+    {"MotorolaS2Lowest", S('2', 0x001000, {0x11, 0x22}) + S('1', 0x0200, {0xAA, 0xBB}), 0, 0x0200,
+     4, 0x98},
+    {"MotorolaRecordsWithoutData", S('1', 0x0100, {}) + S('1', 0x0300, {0xAA}), 0, 0x0100, 1, 0xAA},
+    // Refused files: the scan gives the format error and names the line.
+    {"FirstLineOther", "#comment\n" + I(0, 0, {0x11}), 20, 0, 0, 0, HexProblem::kNoRecord, 1},
+    {"FirstLineEmpty", "\n" + I(0, 0, {0x11}), 20, 0, 0, 0, HexProblem::kNoRecord, 1},
+    {"EmptyFile", "", 20, 0, 0, 0, HexProblem::kNoRecord, 1},
+    {"IntelShortLine", I(0, 0, {1}) + ":01000000\r\n" + I(0, 0x50, {0x99}), 20, 0, 0, 0,
+     HexProblem::kTooShort, 2},
+    {"IntelWrongChecksum", I(0, 0, {1}) + ":0100600011FF\r\n", 20, 0, 0, 0, HexProblem::kBadChecksum,
+     2},
+    {"IntelDataShorterThanCount", ":10007000AABB3B\r\n", 20, 0, 0, 0, HexProblem::kBadCount, 1},
+    {"IntelDataLongerThanCount", ":0100700011223344\r\n", 20, 0, 0, 0, HexProblem::kBadCount, 1},
+    {"IntelNotHexadecimal", ":0100G00011EE\r\n", 20, 0, 0, 0, HexProblem::kNotHex, 1},
+    {"IntelOtherLine", I(0, 0, {1}) + "garbage\r\n", 20, 0, 0, 0, HexProblem::kNotARecord, 2},
+    {"SRecordInAnIntelFile", I(0, 0, {1}) + S('1', 0, {1}), 20, 0, 0, 0, HexProblem::kNotARecord, 2},
+    {"IntelBaseOfOneByte", I(2, 0, {0x10}), 20, 0, 0, 0, HexProblem::kBadCount, 1},
+    {"LineAfterTheEndMark", I(0, 0, {1}, "\x1A\r\n") + I(0, 1, {2}), 20, 0, 0, 0,
+     HexProblem::kAfterEndMark, 2},
+    {"EndMarkInsideARecord", ":01000000\x1A" "01FE\r\n", 20, 0, 0, 0, HexProblem::kNotHex, 1},
+    {"MotorolaCountBelowAddress", S('1', 0x0400, {0x77}) + "S1020100FC\r\n", 20, 0, 0, 0,
+     HexProblem::kBadCount, 2},
+    {"MotorolaShortLine", "S1050100\r\n", 20, 0, 0, 0, HexProblem::kTooShort, 1},
+    {"MotorolaTypeS4", "S4030000FC\r\n", 20, 0, 0, 0, HexProblem::kBadType, 1},
+    {"MotorolaWrongChecksum", S('1', 0, {1}) + "S104010001F0\r\n", 20, 0, 0, 0,
+     HexProblem::kBadChecksum, 2},
 };
 
 class ScanTest : public testing::TestWithParam<ScanCase> {};
@@ -50,6 +89,8 @@ TEST_P(ScanTest, Results) {
   devtest::ScratchDir dir;
   CHexFileInfo info;
   ASSERT_EQ(info.Scan(dir.Write("in.hex", c.text)), c.code);
+  EXPECT_EQ(info.problem, c.problem);
+  EXPECT_EQ(info.problemLine, c.line);
   if (c.code != 0) return;
   EXPECT_EQ(info.lowestAddress, c.lowest);
   EXPECT_EQ(info.byteCount, c.count);
@@ -58,6 +99,27 @@ TEST_P(ScanTest, Results) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScanTest, testing::ValuesIn(kScanCases),
                          [](const testing::TestParamInfo<ScanCase>& i) { return std::string(i.param.name); });
+
+// A CR LF whose CR is the last byte of one read block and whose LF is the
+// first of the next ends one line, not two.
+TEST(HexFileReader, LineEndSplitOverTheReadBlocks) {
+  std::string text = I(1, 0, {}, "       \r\n");  // 20 bytes
+  ASSERT_EQ(text.size(), 20u);
+  const std::size_t records = 5825 + 100;  // the CR of record 5825 is byte 262143
+  for (std::size_t i = 0; i < records; ++i)
+    text += I(0, static_cast<WORD>(i * 16), std::vector<BYTE>(16, 0x01));
+  ASSERT_EQ(text[20 + 5825 * 45 - 2], '\r');
+  ASSERT_EQ(20 + 5825 * 45 - 2, 256 * 1024 - 1);
+  devtest::ScratchDir dir;
+  hexrec::HexFileReader reader;
+  ASSERT_TRUE(reader.Open(dir.Write("big.hex", text)));
+  hexrec::HexRecord record;
+  std::size_t n = 0;
+  while (reader.Next(record)) ++n;
+  EXPECT_EQ(reader.Problem(), HexProblem::kNone);
+  EXPECT_EQ(n, records + 1);
+  EXPECT_EQ(reader.Line(), records + 1);
+}
 
 TEST(Scan, MissingFileCannotBeOpened) {
   devtest::ScratchDir dir;

@@ -83,7 +83,7 @@ TEST_F(BootCommands, AFileThatCannotBeDownloadedStopsBeforeAnythingIsSent) {
   const std::string noData = folder_ / "NODATA00.MOT";
   WriteBytes(noData, "S00B000042544B31363131301A\r\nS9030000FC\r\n");
   const std::string high = folder_ / "HIGHADDR.MOT";
-  WriteBytes(high, "S1052000AABB95\r\nS9030000FC\r\n");
+  WriteBytes(high, "S1052000AABB75\r\nS9030000FC\r\n");
   const std::string boot = CopyOfBootFile(folder_, kBootFile);  // 0x20 bytes
   struct Case {
     std::string path;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DeviceTestBed.h"
+#include "device/HexFileInfo.h"
 #include "device/HexRecords.h"
 #include "emulator/Fault.h"
 #include "link/LinkStatus.h"
@@ -59,14 +60,27 @@ TEST_F(HexDownloadTest, IntelRecordsWithTheirBaseRecords) {
                    Intel(0x02, 0x0000, {0x10, 0x00}) + Intel(0x00, 0x0000, {0x21}) +  // 0x10000
                    Intel(0x04, 0x0000, {0x00, 0x02}) + Intel(0x00, 0x0010, {0x31}) +  // 0x20010
                    Intel(0xFF, 0x0000, {0x00, 0x03}) + Intel(0x01, 0x0000, {}) +
-                   ":0100200041FF\r\n" +  // after the end record, wrong checksum: still taken
-                   "short\r\n");
+                   Intel(0x00, 0x0020, {0x41}) + "\x1A");  // after the end record: still taken
   ASSERT_TRUE(bed.doc.DownloadAt(path, 0x100)) << theLogMessage.text;
   EXPECT_EQ(bed.doc.GetStatus(), 0u);
   EXPECT_EQ(Ram(0x100, 7), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 0xFF}));
   EXPECT_EQ(Ram(0x10100, 1)[0], 0x21);
   EXPECT_EQ(Ram(0x20110, 1)[0], 0x31);
   EXPECT_EQ(Ram(0x30120, 1)[0], 0x41);
+}
+
+// The scanner reads with the download's reader: a file with a type 0xFF
+// base record lands where the scan says its lowest address is.
+TEST_F(HexDownloadTest, TheScanAndTheDownloadAgreeOnBaseRecords) {
+  const std::string path = File("ff.hex", Intel(0xFF, 0, {0x00, 0x01}) + Intel(0, 0x0010, {0xAB}) +
+                                              Intel(0x02, 0, {0x20, 0x00}) + Intel(0, 0x0020, {0xCD}));
+  CHexFileInfo scan;
+  ASSERT_EQ(scan.Scan(path), 0);
+  EXPECT_EQ(scan.lowestAddress, 0x10010u);
+  EXPECT_EQ(scan.byteCount, 2u);
+  ASSERT_TRUE(bed.doc.DownloadAt(path, 0x200 - scan.lowestAddress)) << theLogMessage.text;
+  EXPECT_EQ(Ram(0x200, 1)[0], 0xAB);
+  EXPECT_EQ(Ram(0x200 + 0x20020 - 0x10010, 1)[0], 0xCD);
 }
 
 TEST_F(HexDownloadTest, MotorolaRecordsAndTheThirtyTwoBitWrap) {
@@ -110,49 +124,53 @@ TEST_F(HexDownloadTest, HxwBytesAndTwoPlaneWords) {
   }
 }
 
-// A record that cannot be read as it stands is a format error; the blocks
-// sent before it stay in RAM, nothing after it is sent.
+// A file with a line that is not right is refused whole before the first
+// RAM write: the format error names the line, nothing is sent.
 TEST_F(HexDownloadTest, FilesThatCannotBeTakenFailWithTheirStatus) {
   bed.Record().dumpMode = 3;
+  const std::string good = Intel(0, 0x0300, {0x11}) + Intel(0, 0x0500, {0x22});
   struct Case {
     const char* name;
     std::string text;
     DWORD status;
+    const char* line;  // the line named in the result text
   } cases[] = {
-      {"missing file", "", kStatusHexFileOpenFailed},
-      {"empty first line", "\r\n" + Intel(0, 0x0300, {1}), kStatusHexFormatError},
-      {"unknown first line", "hello\r\n", kStatusHexFormatError},
-      {"address not hexadecimal", Intel(0, 0x0400, {0x77}) + Intel(0, 0x0500, {0x88}) +
-                                      ":0100G0000100\r\n",
-       kStatusHexFormatError},
-      {"data shorter than announced", Intel(0, 0x0400, {0x77}) + ":04060000AABB\r\n",
-       kStatusHexFormatError},
-      {"S1 count below its address", SRec('1', 0x0400, {0x77}) + "S1010700FF00\r\n",
-       kStatusHexFormatError},
+      {"missing file", "", kStatusHexFileOpenFailed, nullptr},
+      {"empty first line", "\r\n" + Intel(0, 0x0300, {1}), kStatusHexFormatError, " Line 1: "},
+      {"unknown first line", "hello\r\n", kStatusHexFormatError, " Line 1: "},
+      {"address not hexadecimal", good + ":0100G0000100\r\n", kStatusHexFormatError,
+       " Line 3: a character is not a hexadecimal digit."},
+      {"data shorter than announced", good + ":04060000AABB\r\n", kStatusHexFormatError,
+       " Line 3: the byte count does not match the record."},
+      {"wrong checksum", good + ":0106000011FF\r\n", kStatusHexFormatError,
+       " Line 3: the checksum is wrong."},
+      {"short record line", good + ":010600\r\n", kStatusHexFormatError,
+       " Line 3: the record is too short."},
+      {"other line", good + "; comment\r\n", kStatusHexFormatError, " Line 3: the line is not a record."},
+      {"S1 count below its address", SRec('1', 0x0300, {0x77}) + "S1010700FF00\r\n",
+       kStatusHexFormatError, " Line 2: "},
       {"HXW kind of another device", "KVZ-RC HXW file.\r\n00000000 00000000  3" +
                                          std::string(512, ' ') + "\x01\x00",
-       kStatusHexFormatError},
+       kStatusHexFormatError, nullptr},
       {"HXW shorter than its range", "KVZ-RC HXW file.\r\n00000000 000000FF  1" +
                                          std::string(512, ' ') + "\x01\x00",
-       kStatusHexFormatError},
+       kStatusHexFormatError, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     bed.WriteRam(0x300, std::vector<std::uint8_t>(0x300, 0xFF));
     const std::string path =
         c.text.empty() ? bed.Files().Temp("none.hex") : File("bad.hex", c.text);
+    theLogMessage.Clear();
     EXPECT_FALSE(bed.doc.DownloadAt(path, 0));
     EXPECT_EQ(bed.doc.GetStatus(), c.status);
     EXPECT_EQ(Ram(0x300, 1)[0], 0xFF);
     EXPECT_EQ(Ram(0x500, 1)[0], 0xFF);
+    if (c.line) {
+      EXPECT_NE(theLogMessage.text.find(" Format error (00)\n"), std::string::npos) << theLogMessage.text;
+      EXPECT_NE(theLogMessage.text.find(c.line), std::string::npos) << theLogMessage.text;
+    }
   }
-  // The block before the bad record went out.
-  EXPECT_FALSE(bed.doc.DownloadAt(File("bad.hex", Intel(0, 0x0400, {0x77}) +
-                                                      Intel(0, 0x0500, {0x88}) +
-                                                      ":0100G0000100\r\n"),
-                                  0));
-  EXPECT_EQ(Ram(0x400, 1)[0], 0x77);
-  EXPECT_EQ(Ram(0x500, 1)[0], 0xFF);
   EXPECT_TRUE(bed.ui.logText.empty());  // the download at an offset writes no log
 }
 

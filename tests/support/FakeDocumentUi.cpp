@@ -6,15 +6,24 @@ namespace {
 
 class FakeJobWindow : public IJobWindow {
  public:
-  explicit FakeJobWindow(std::shared_ptr<FakeDocumentUi::Job> job) : job_(std::move(job)) {}
+  FakeJobWindow(FakeDocumentUi& ui, std::shared_ptr<FakeDocumentUi::Job> job)
+      : ui_(ui), job_(std::move(job)) {}
   void SetProgress(int percent) override { job_->progress.push_back(percent); }
+  void ProcessEvents() override {
+    ++job_->eventRuns;
+    if (ui_.whileJobRuns) ui_.whileJobRuns(*job_);
+  }
   bool CancelRequested() override {
     if (job_->cancel) job_->closed = true;
     return job_->cancel;
   }
-  void Close() override { job_->closed = true; }
+  void Close() override {
+    if (job_->closed) ++job_->closedAgain;
+    job_->closed = true;
+  }
 
  private:
+  FakeDocumentUi& ui_;
   std::shared_ptr<FakeDocumentUi::Job> job_;
 };
 
@@ -54,15 +63,21 @@ bool FakeDocumentUi::ChooseLogFile(std::string& path) {
   return true;
 }
 
-std::unique_ptr<IJobWindow> FakeDocumentUi::OpenProgressWindow(const std::string&,
+std::unique_ptr<IJobWindow> FakeDocumentUi::OpenProgressWindow(const std::string& message,
                                                                const std::string& caption) {
+  if (!jobWindowsCanOpen) return nullptr;
   jobs.push_back(std::make_shared<Job>());
   jobs.back()->caption = caption;
-  return std::make_unique<FakeJobWindow>(jobs.back());
+  jobs.back()->message = message;
+  return std::make_unique<FakeJobWindow>(*this, jobs.back());
 }
 
 std::unique_ptr<IJobWindow> FakeDocumentUi::OpenCancelWindow(const std::string& caption) {
-  return OpenProgressWindow("", caption);
+  if (!jobWindowsCanOpen) return nullptr;
+  jobs.push_back(std::make_shared<Job>());
+  jobs.back()->caption = caption;
+  jobs.back()->cancelWindow = true;
+  return std::make_unique<FakeJobWindow>(*this, jobs.back());
 }
 
 bool FakeDocumentUi::EditEnvironment(CMcuInfo& working) {

@@ -83,11 +83,18 @@ class FakeDocumentUi : public ILogWindow,
   // ---- Job windows ----
   struct Job {
     std::string caption;
+    std::string message;
+    bool cancelWindow = false;  // a Command Cancel window (else a progress window)
     std::vector<int> progress;
     bool closed = false;
+    int closedAgain = 0;  // Close calls on a window that was closed already
+    int eventRuns = 0;    // ProcessEvents calls
     bool cancel = false;  // the user's Cancel, as the test sets it
   };
   std::vector<std::shared_ptr<Job>> jobs;
+  bool jobWindowsCanOpen = true;
+  // Runs at every ProcessEvents of a job window (a test presses Cancel).
+  std::function<void(Job&)> whileJobRuns;
 
   std::unique_ptr<IJobWindow> OpenProgressWindow(const std::string& message,
                                                  const std::string& caption) override;
