@@ -114,7 +114,7 @@ TEST_F(BootCommands, AFileThatCannotBeDownloadedStopsBeforeAnythingIsSent) {
 // its RAM address is sent, and lands there.
 TEST_F(BootCommands, AProgramLinkedAboveItsRamAddressIsSentWithAWrappingOffset) {
   const std::string high = folder_ / "HIGHADDR.MOT";
-  WriteBytes(high, "S1052000AABB95\r\nS9030000FC\r\n");
+  WriteBytes(high, "S1052000AABB75\r\nS9030000FC\r\n");
   struct Case {
     DWORD ramAddress;
     DWORD offset;
