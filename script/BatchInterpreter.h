@@ -1,0 +1,121 @@
+#pragma once
+// The script interpreter: turns one logical line of the script window into
+// a command code and its argument texts, checks the argument count against
+// the keyword table and runs the command's handler, which calls the same
+// document operation as the command's dialog (every operation gets its log
+// argument set, so the log shows the same header, parameters and result).
+//
+// A failed line leaves the document's status word; the texts of the
+// interpreter's own errors (0xC000..0xC0FF) are in theLogMessage.error for
+// the script window to write.
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptKeywords.h"
+
+class CWinKVZDoc;
+
+// Width letter "W" (any case) is word mode.
+bool IsWordMode(const std::string& letter);
+// Data mask of a width letter: 0xFF for none or "B", 0x1FF for "9", 0x3FF
+// for "10", 0xFFFF for "W", 0xFF for any other text.
+DWORD GetDataMask(const std::string& letter);
+// A script's file name: a name with a folder is used as it is; a bare name
+// is put into the script work folder (`basePath`), or stays bare (relative
+// to the current folder) when that is "NONE".
+std::string CompleteScriptPath(const std::string& name, const std::string& basePath);
+
+inline constexpr char kNoGotoLabel[] = "NONE";
+inline constexpr int kDefaultRawReplyTimeout = 5000;  // ms
+
+class CBatchInterpreter {
+ public:
+  explicit CBatchInterpreter(CWinKVZDoc& document, IScriptHost* host = nullptr);
+
+  void SetHost(IScriptHost* host) { m_host = host; }
+
+  // Tokenizes one logical line (trimmed by the caller) and runs it; TRUE
+  // on success. A successful command is followed by a pause of 10 ms.
+  bool ExecuteLine(const std::string& line);
+  // No jump pending, abort flag clear.
+  void ResetGotoLabel();
+
+  // Read by the script window after each line.
+  bool AbortRequested() const { return m_abort != 0; }
+  bool HasGotoLabel() const;
+  const std::string& GotoLabel() const { return m_gotoLabel; }
+  int RawReplyTimeout() const { return m_rawReplyTimeout; }
+
+  int m_abort = 0;                          // set by PAUSE answered with Esc
+  std::string m_gotoLabel = kNoGotoLabel;   // label named by the last GOTO
+  int m_rawReplyTimeout = kDefaultRawReplyTimeout;
+
+ private:
+  bool Dispatch_(std::vector<std::string>& tokens);
+  bool RunHandler_(WORD code, const std::vector<std::string>& args);
+  // The status and its text from the error table, "\n" appended.
+  void SetScriptError_(DWORD status, const std::string& detail = "");
+  bool Refuse_();  // 0xC000: the device has no such command
+
+  // Shared argument rules.
+  int Area_(const std::string& text) const;
+  bool AreaArgument_(const std::string& text, int& area);
+  DWORD AreaStart_(int area) const;
+  DWORD AreaEnd_(int area) const;
+  // Hexadecimal argument: empty gives the default; a text that is not
+  // hexadecimal (a trailing "H" allowed) is 0xC001 and FALSE.
+  bool Hex_(const std::string& text, DWORD fallback, DWORD& value);
+  bool Decimal_(const std::string& text, DWORD fallback, DWORD& value);
+  std::string CompletePath_(const std::string& name) const;
+
+  // Handlers.
+  bool FlashCommand_(WORD code, const std::vector<std::string>& args);
+  bool Blank_(const std::vector<std::string>& args);
+  bool ShortCommand_(WORD code, const std::vector<std::string>& args);
+  bool DeviceMacro_(const std::vector<std::string>& args);
+  bool Erase_(const std::vector<std::string>& args);
+  bool BlockSet_(const std::vector<std::string>& args, bool bpSet);
+  bool BootRead_(const std::vector<std::string>& args);
+  bool BootDownload_(const std::vector<std::string>& args);
+  bool DeviceMemset_(const std::vector<std::string>& args);
+  bool DeviceMemread_(const std::vector<std::string>& args);
+  bool CrcSumRead_(const std::vector<std::string>& args);
+  bool DeviceEntry_(const std::vector<std::string>& args, DWORD mode);
+  bool InitVolt_(const std::vector<std::string>& args);
+  bool InitPnc_(const std::vector<std::string>& args);
+  bool DeviceEntryOn_();
+  bool DeviceEntryOff_();
+  bool PinContact_();
+  bool Versions_();
+  bool Debug_(WORD code, const std::vector<std::string>& args);
+  bool RamCommand_(WORD code, const std::vector<std::string>& args);
+  bool MemoryWrite_(const std::vector<std::string>& args);
+  bool MemoryRead_(const std::vector<std::string>& args);
+  bool Dump_(const std::vector<std::string>& args);
+  bool Download_(const std::vector<std::string>& args);
+  bool Upload_(const std::vector<std::string>& args);
+  bool Init_(const std::vector<std::string>& args);
+  bool Logon_(const std::vector<std::string>& args, bool stamp);
+  bool Logoff_(bool stamp);
+  bool Pause_();
+  bool Goto_(const std::vector<std::string>& args);
+  bool SetTimeout_(const std::vector<std::string>& args);
+  bool RawFrame_(const std::string& line);
+  bool BlankType_(const std::string& text);
+  bool VerifyType_(const std::string& text);
+  bool SumVerify_(const std::vector<std::string>& args);
+  // Walk address of MEMORY WRITE / READ: a value, "+", "-" or empty.
+  bool WalkAddress_(const std::string& text, DWORD unit, DWORD& address);
+  // The data width of the selected device's cells: 9 or 10 bits, else 0.
+  int CellBits_() const;
+
+  CWinKVZDoc& m_doc;
+  IScriptHost* m_host;
+  // Remembered addresses of MEMORY WRITE, MEMORY READ and DUMP.
+  DWORD m_memoryWriteAddress = 0;
+  DWORD m_memoryReadAddress = 0;
+  DWORD m_dumpStart = 0;
+  DWORD m_dumpEnd = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// What the script commands need of the user interface beyond the document's
+// own parts (operations/DocumentUi.h). The script window implements it;
+// tests install fakes. Without a host a script runs headless: PAUSE goes on
+// at once, the dump-window commands only switch their request and QT only
+// fails its line.
+#include "platform/Types.h"
+
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyEscape = 27;
+
+class IScriptHost {
+ public:
+  virtual ~IScriptHost() = default;
+  // PAUSE: waits for Enter or Esc (the key-wait dialog); the key code.
+  virtual int WaitForKey() = 0;
+  // DUMP WINDOW ON / OFF: the main window's Dump Window command, which
+  // reads the request in the device information.
+  virtual void OnDumpWindow() = 0;
+  // QT and a failed line in quit-on-error mode: ends the application through
+  // its normal shut-down with the exit status.
+  virtual void PostQuit(int exitCode) = 0;
+};
