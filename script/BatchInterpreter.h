@@ -47,6 +47,8 @@ class CBatchInterpreter {
   bool HasGotoLabel() const;
   const std::string& GotoLabel() const { return m_gotoLabel; }
   int RawReplyTimeout() const { return m_rawReplyTimeout; }
+  // TRUE once QT ran (the application is ending).
+  bool QuitRequested() const { return m_quitRequested; }
 
   int m_abort = 0;                          // set by PAUSE answered with Esc
   std::string m_gotoLabel = kNoGotoLabel;   // label named by the last GOTO
@@ -113,6 +115,7 @@ class CBatchInterpreter {
 
   CWinKVZDoc& m_doc;
   IScriptHost* m_host;
+  bool m_quitRequested = false;
   // Remembered addresses of MEMORY WRITE, MEMORY READ and DUMP.
   DWORD m_memoryWriteAddress = 0;
   DWORD m_memoryReadAddress = 0;

@@ -212,6 +212,7 @@ bool CBatchInterpreter::RunHandler_(WORD code, const std::vector<std::string>& a
     case sc::kSumVerify:
       return SumVerify_(args);
     case sc::kQuit:
+      m_quitRequested = true;
       if (m_host) m_host->PostQuit(0);
       return false;
     default:  // VDD ROUNDUP

@@ -1,0 +1,102 @@
+// The interpreter's dispatch, its argument rules and the command handlers,
+// against the emulated programmer.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ScriptTestBed.h"
+#include "link/LogMessage.h"
+#include "platform/Profile.h"
+
+namespace {
+
+using script_test::ScriptBed;
+
+class Interpreter : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(s.Start()); }
+  ScriptBed s;
+};
+
+// One line: its result, the status it leaves and the text the script
+// window writes after ">line".
+struct LineCase {
+  const char* line;
+  bool ok;
+  DWORD status;
+  const char* logged;  // what follows ">line\n" in the log ("*": not checked)
+};
+
+class DispatchTable : public Interpreter, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(DispatchTable, ResultStatusAndLog) {
+  const LineCase& c = GetParam();
+  EXPECT_EQ(s.Line(c.line), c.ok) << c.line << "\n" << s.Log();
+  EXPECT_EQ(s.Status(), c.status) << c.line;
+  const std::string head = std::string(">") + c.line + "\n";
+  ASSERT_EQ(s.Log().rfind(head, 0), 0u) << s.Log();
+  if (std::string(c.logged) != "*") EXPECT_EQ(s.Log().substr(head.size()), c.logged) << c.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DispatchTable,
+    ::testing::Values(
+        LineCase{"XYZ", false, 0xC000, " The invalid command is appointed.\n"},
+        LineCase{"ERASE,1,N,extra", false, 0xC001, " Argument is unjust.\n"},
+        LineCase{"(0A1B", false, 0xC000, " The invalid command is appointed.\n"},
+        LineCase{";anything, with, commas", true, 0, ""},
+        LineCase{":LOOP", true, 0, ""},
+        LineCase{"", true, 0, ""},
+        LineCase{"GOTO,", false, 0, ""},
+        LineCase{"VDD ROUNDUP", false, 0, ""},
+        LineCase{"SET TIMEOUT,301", true, 0, ""},
+        LineCase{"TIMEOFF,1,2,3", true, 0, ""},
+        // Numbers are hexadecimal, a trailing H allowed; anything else is refused.
+        LineCase{"RD,4000H,12G4", false, 0xC001, " Argument is unjust.\n"},
+        LineCase{"RD,4000,40FF,X", false, 0xC001, " Argument is unjust.\n"},
+        LineCase{"CS,0,1,W", true, 0, "*"},
+        LineCase{"DEVICE_ENTRY_OFF", false, 0xC007, " Entry off is completed.\n"},
+        LineCase{"SREAD", false, 0xC000, " The invalid command is appointed.\n"},
+        LineCase{"BV", false, 0xC001, " Argument is unjust.\n"}));
+
+TEST_F(Interpreter, PausesTenMillisecondsAfterASuccessOnly) {
+  const auto before = s.bed.SleptMs();
+  EXPECT_TRUE(s.interpreter.ExecuteLine("TIMEON"));
+  EXPECT_EQ(s.bed.SleptMs() - before, 10u);
+  EXPECT_FALSE(s.interpreter.ExecuteLine("XYZ"));
+  EXPECT_EQ(s.bed.SleptMs() - before, 10u);
+}
+
+// Lines of a script file (CR LF or LF).
+std::vector<std::string> ScriptFile(const std::string& path) {
+  std::vector<std::string> lines;
+  std::string text = doc_test::ReadBytes(path);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The whole log of a script that uses every keyword the fixture device
+// answers. WINKVZ_UPDATE_GOLDEN=1 writes the log as the new golden file.
+TEST_F(Interpreter, EveryKeywordGivesTheGoldenLog) {
+  const std::string folder = std::string(WINKVZ_SOURCE_DIR) + "/tests/script/golden/";
+  s.Run(ScriptFile(folder + "every_keyword.pbt"));
+  if (std::getenv("WINKVZ_UPDATE_GOLDEN")) doc_test::WriteBytes(folder + "every_keyword.log", s.Log());
+  EXPECT_EQ(s.Log(), doc_test::ReadBytes(folder + "every_keyword.log"));
+  EXPECT_EQ(s.host.keyWaits, 1);
+  EXPECT_EQ(s.host.quits, std::vector<int>{0});
+  EXPECT_EQ(s.interpreter.RawReplyTimeout(), 2000);
+  EXPECT_EQ(s.bed.doc.m_mcuInfo.timeOn, 1);
+  EXPECT_TRUE(s.lines.errors.empty());
+}
+
+}  // namespace
