@@ -74,11 +74,8 @@ bool CBatchInterpreter::Hex_(const std::string& text, DWORD fallback, DWORD& val
     value = fallback;
     return true;
   }
-  std::string digits = text;
-  if (digits.size() > 1 && (digits.back() == 'H' || digits.back() == 'h')) digits.pop_back();
   std::uint32_t parsed = 0;
-  if (digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos ||
-      !platform::ParseHex32Strict(digits, parsed)) {
+  if (!ParseScriptHex(text, parsed)) {
     SetScriptError_(kScriptBadArgument);
     return false;
   }
@@ -138,6 +135,17 @@ int CBatchInterpreter::CellBits_() const {
   if (mode == 3) return 9;
   if (mode == 4) return 10;
   return 0;
+}
+
+bool ParseScriptHex(const std::string& text, DWORD& value) {
+  std::string digits = text;
+  if (digits.size() > 1 && (digits.back() == 'H' || digits.back() == 'h')) digits.pop_back();
+  std::uint32_t parsed = 0;
+  if (digits.empty() || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos ||
+      !platform::ParseHex32Strict(digits, parsed))
+    return false;
+  value = parsed;
+  return true;
 }
 
 bool IsWordMode(const std::string& letter) { return platform::EqualsNoCase(letter, "W"); }

@@ -17,6 +17,8 @@
 
 class CWinKVZDoc;
 
+// A script number: 1 to 8 hexadecimal digits, a trailing "H" allowed.
+bool ParseScriptHex(const std::string& text, DWORD& value);
 // Width letter "W" (any case) is word mode.
 bool IsWordMode(const std::string& letter);
 // Data mask of a width letter: 0xFF for none or "B", 0x1FF for "9", 0x3FF
@@ -60,6 +62,8 @@ class CBatchInterpreter {
   // The status and its text from the error table, "\n" appended.
   void SetScriptError_(DWORD status, const std::string& detail = "");
   bool Refuse_();  // 0xC000: the device has no such command
+  // 0xC00000, the text of 0xC000 written to the log at once.
+  bool LogRefusal_();
 
   // Shared argument rules.
   int Area_(const std::string& text) const;

@@ -33,6 +33,11 @@ DWORD MacroSteps(const std::string& type, bool canErase) {
   return 14;
 }
 
+std::string TimeStamp(const char* format) {
+  const platform::LocalTime t = platform::Now();
+  return platform::Format(format, {t.year, t.month, t.day, t.hour, t.minute, t.second});
+}
+
 WORD SwapBytes(DWORD value) {
   return static_cast<WORD>(((value & 0xFF) << 8) | ((value >> 8) & 0xFF));
 }
@@ -312,12 +317,8 @@ bool CBatchInterpreter::Erase_(const std::vector<std::string>& args) {
 
   // The argument as an address (a trailing "H" allowed), for the blocks
   // named by their range.
-  std::string digits = name;
-  if (digits.size() > 1 && (digits.back() == 'H' || digits.back() == 'h')) digits.pop_back();
-  std::uint32_t address = 0;
-  const bool isAddress = !digits.empty() &&
-                         digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos &&
-                         platform::ParseHex32Strict(digits, address);
+  DWORD address = 0;
+  const bool isAddress = ParseScriptHex(name, address);
 
   std::vector<CEraseBlock> blocks;
   info.GetEraseBlocks(blocks);
@@ -332,10 +333,8 @@ bool CBatchInterpreter::Erase_(const std::vector<std::string>& args) {
       if (dash == std::string::npos) {
         match = platform::EqualsNoCase(blockName, name);
       } else {
-        std::string first = blockName.substr(0, dash);
-        if (!first.empty() && (first.back() == 'H' || first.back() == 'h')) first.pop_back();
-        std::uint32_t blockAddress = 0;
-        match = isAddress && platform::ParseHex32Strict(first, blockAddress) &&
+        DWORD blockAddress = 0;
+        match = isAddress && ParseScriptHex(blockName.substr(0, dash), blockAddress) &&
                 blockAddress == address;
       }
       if (match) {
@@ -480,13 +479,17 @@ bool CBatchInterpreter::DeviceEntryOff_() {
   return true;
 }
 
-bool CBatchInterpreter::PinContact_() {
-  if (m_doc.m_mcuInfo.hasPinContact) return m_doc.CheckPinContact(true);
+bool CBatchInterpreter::LogRefusal_() {
   m_doc.m_link.m_status = kScriptRefused;
   std::string text;
   GetErrorMessageFormat(text, kScriptInvalidCommand);
   m_doc.OutputLog(text, false);
   return false;
+}
+
+bool CBatchInterpreter::PinContact_() {
+  if (m_doc.m_mcuInfo.hasPinContact) return m_doc.CheckPinContact(true);
+  return LogRefusal_();
 }
 
 bool CBatchInterpreter::Versions_() {
@@ -634,22 +637,12 @@ bool CBatchInterpreter::Logon_(const std::vector<std::string>& args, bool stamp)
     m_doc.OutputLog("Failed in setting of log file.\n", false);
     return false;
   }
-  if (stamp) {
-    const platform::LocalTime t = platform::Now();
-    m_doc.OutputLog(platform::Format(" [Logon %04d/%02d/%02d %02d:%02d:%02d]",
-                                     {t.year, t.month, t.day, t.hour, t.minute, t.second}),
-                    true);
-  }
+  if (stamp) m_doc.OutputLog(TimeStamp(" [Logon %04d/%02d/%02d %02d:%02d:%02d]"), true);
   return true;
 }
 
 bool CBatchInterpreter::Logoff_(bool stamp) {
-  if (stamp) {
-    const platform::LocalTime t = platform::Now();
-    m_doc.OutputLog(platform::Format(" [Logoff %04d/%02d/%02d %02d:%02d:%02d]",
-                                     {t.year, t.month, t.day, t.hour, t.minute, t.second}),
-                    true);
-  }
+  if (stamp) m_doc.OutputLog(TimeStamp(" [Logoff %04d/%02d/%02d %02d:%02d:%02d]"), true);
   if (!m_doc.StopLogFile()) {
     m_doc.OutputLog("Log file is not opened.\n", false);
     return false;
@@ -804,11 +797,7 @@ bool CBatchInterpreter::SumVerify_(const std::vector<std::string>& args) {
     info.sumVerifyPending = 1;
     return true;
   }
-  m_doc.m_link.m_status = kScriptRefused;
-  std::string text;
-  GetErrorMessageFormat(text, kScriptInvalidCommand);
-  m_doc.OutputLog(text, false);
-  return false;
+  return LogRefusal_();
 }
 
 // ---- Data transfer ----
