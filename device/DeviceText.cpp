@@ -71,7 +71,7 @@ DWORD HexFromFileName(std::string_view path) {
   std::size_t dot = base.rfind('.');
   if (dot != std::string_view::npos) base = base.substr(0, dot);
   if (base.size() != 8) return 0;
-  return platform::ParseHex32(base.substr(5, 3));
+  return platform::ParseHexDigits(base.substr(5, 3));
 }
 
 WORD SwapBytes16(WORD value) { return static_cast<WORD>((value >> 8) | (value << 8)); }
@@ -81,7 +81,7 @@ DWORD VersionToNumber(std::string_view version) {
   if (version.size() > 0) digits.push_back(version[0]);
   if (version.size() > 2) digits.append(version.substr(2, 2));
   if (version.size() > 5) digits.append(version.substr(5, 2));
-  return platform::ParseHex32(digits);
+  return platform::ParseHexDigits(digits);
 }
 
 DWORD PackFileTime(const platform::LocalTime& time) {

@@ -32,12 +32,14 @@ std::string MakeFullPath(std::string_view name);
 // The program folder, the folder "MAP" and the name.
 std::string MakeMapFilePath(std::string_view name);
 // The last three characters of an eight-character base name (folder and
-// extension removed) read as hexadecimal; 0 for any other length.
+// extension removed) read as hexadecimal digit by digit from the first of
+// them (no blank or 0x skipped); 0 for any other length.
 DWORD HexFromFileName(std::string_view path);
 WORD SwapBytes16(WORD value);
 
 // A version text of the form "1.00.15" as the number 0x10015: characters 0,
-// 2-3 and 5-6 joined and read as hexadecimal.
+// 2-3 and 5-6 joined and read as hexadecimal digit by digit, up to the
+// first character that is not a digit (no blank or 0x skipped).
 DWORD VersionToNumber(std::string_view version);
 // A local calendar time packed in the MS-DOS date (high word) and time (low
 // word) layout.

@@ -119,6 +119,13 @@ std::uint32_t ParseHex32(std::string_view s, std::size_t* used) {
   return static_cast<std::uint32_t>(value);
 }
 
+std::uint32_t ParseHexDigits(std::string_view s) {
+  std::uint64_t value = 0;
+  bool any = false;
+  ReadDigits(s, 0, 16, 0xFFFFFFFFu, value, any);
+  return static_cast<std::uint32_t>(value);
+}
+
 std::uint32_t ParseDec32(std::string_view s, std::size_t* used) {
   std::uint64_t value = 0;
   bool any = false;

@@ -28,6 +28,11 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix);
 // at 0xFFFFFFFF. No sign. `used` (if given) receives the number of characters
 // consumed (0 when no digit was read).
 std::uint32_t ParseHex32(std::string_view s, std::size_t* used = nullptr);
+// The hexadecimal digits at the very start of `s`, read one by one up to the
+// first character that is not one: no blank and no 0x is skipped, so a
+// text that does not begin with a digit gives 0. Saturates like ParseHex32.
+// For fields that stand at a fixed position of a text.
+std::uint32_t ParseHexDigits(std::string_view s);
 // The one unsigned decimal reader, same rules (no sign, saturates).
 std::uint32_t ParseDec32(std::string_view s, std::size_t* used = nullptr);
 // Signed decimal prefix: skips leading blanks, optional + or -, digits;

@@ -16,12 +16,13 @@ CProfileSettings& Store() { return CProfileSettings::Instance(ProfileMakerWord);
 std::string Range(DWORD start, DWORD end) { return platform::Format("%08X-%08X", {start, end}); }
 
 // "%08X-%02X": the address from the characters 0 to 7, the data byte from
-// the characters 9 and 10, each read as hexadecimal up to the first
-// character that is not a hexadecimal digit.
+// the characters 9 and 10, each read as hexadecimal digit by digit from its
+// position up to the first character that is not a hexadecimal digit (no
+// blank or 0x skipped).
 void ParseMemoryCountText(const std::string& text, DWORD& address, BYTE& data) {
   std::string_view t(text);
-  address = platform::ParseHex32(t.substr(0, 8));
-  data = static_cast<BYTE>(platform::ParseHex32(t.size() > 9 ? t.substr(9, 2) : std::string_view()));
+  address = platform::ParseHexDigits(t.substr(0, 8));
+  data = static_cast<BYTE>(platform::ParseHexDigits(t.size() > 9 ? t.substr(9, 2) : std::string_view()));
 }
 
 std::string MemoryCountText(DWORD address, BYTE data) {

@@ -82,6 +82,10 @@ TEST(HexFromFileName, Cases) {
   EXPECT_EQ(HexFromFileName("BTK161G0.MOT"), 0x1u);  // reading stops at G
   EXPECT_EQ(HexFromFileName("ABC.MOT"), 0u);
   EXPECT_EQ(HexFromFileName("BTK1612FF.MOT"), 0u);
+  // Read from the sixth character on: no blank or 0x is skipped.
+  EXPECT_EQ(HexFromFileName("BTK16 12.MOT"), 0u);
+  EXPECT_EQ(HexFromFileName("BTK160x1.MOT"), 0u);
+  EXPECT_EQ(HexFromFileName("BTK161 2.MOT"), 1u);
   EXPECT_EQ(SwapBytes16(0x12AB), 0xAB12);
 }
 
@@ -91,6 +95,9 @@ TEST(VersionToNumber, Cases) {
   EXPECT_EQ(VersionToNumber("1.0"), 0x10u);
   EXPECT_EQ(VersionToNumber("1.00.1x"), 0x1001u);
   EXPECT_EQ(VersionToNumber(""), 0u);
+  EXPECT_EQ(VersionToNumber(" .00.15"), 0u);   // no blank is skipped
+  EXPECT_EQ(VersionToNumber("0.x1.00"), 0u);   // nor a 0x
+  EXPECT_EQ(VersionToNumber("1. 0.15"), 0x1u);
 }
 
 TEST(FirmwareVersions, SupportedAndUpdatable) {

@@ -305,6 +305,9 @@ TEST_F(SettingsTest, MemoryCounterTextsAreCutIntoAddressAndData) {
   } cases[] = {
       {"0000ABCD-5A", 0xABCD, 0x5A}, {"1-2", 1, 0}, {"NONE", 0, 0}, {"FFFFFFFF-FF", 0xFFFFFFFF, 0xFF},
       {"00000010-7", 0x10, 7},       {"123456789-AB", 0x12345678, 0},
+      // Each field is read from its position: no blank or 0x is skipped.
+      {"0x001000-5A", 0, 0x5A},      {"0000ABCD- 5", 0xABCD, 0},
+      {"0000 BCD-0x", 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
