@@ -3,6 +3,7 @@
 // pipelink builds every header, code and name itself and hands them over
 // unchanged; a back end only carries them: libusb for the real programmer,
 // a Unix socket to a running emulated programmer, or a recording fake.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -35,6 +36,13 @@ class DriverSeam {
   virtual bool WritePipe(Handle pipe, std::span<const BYTE> data, DWORD& moved) = 0;
   // Closes a device or pipe handle.
   virtual bool Close(Handle handle) = 0;
+  // Milliseconds of a steady clock, by which pipelink bounds its waits on
+  // the driver; a fake driver may play the time its requests take.
+  virtual std::uint64_t NowMs() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  }
 };
 
 // The back end of this process: the emulator's socket when PIPELINK_EMULATOR

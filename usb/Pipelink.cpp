@@ -2,6 +2,7 @@
 #include "usb/pipelink.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,8 +16,12 @@ namespace usb {
 namespace {
 
 constexpr int kSlotCount = 128;
-// GET_STATUS calls a device gets to answer once before it is passed over.
+// GET_STATUS calls a device gets to answer once before it is passed over,
+// and the time they may take in all: a device that is there but answers
+// nothing makes each call wait out its transfer time-out, and 1000 of those
+// would hold the caller for many minutes.
 constexpr int kStatusAttempts = 1000;
+constexpr std::uint64_t kStatusWaitMs = 3000;
 constexpr std::size_t kDeviceDescriptorSize = 18;
 
 struct Slot {
@@ -177,8 +182,11 @@ int Uusbd_Open_mask(uint32_t mask, uint8_t device_class, uint8_t device_subclass
 
     bool answered = false;
     WORD status = 0;
-    for (int attempt = 0; attempt < kStatusAttempts && !answered; ++attempt)
+    const std::uint64_t start = seam.NowMs();
+    for (int attempt = 0; attempt < kStatusAttempts && !answered; ++attempt) {
+      if (attempt > 0 && seam.NowMs() - start >= kStatusWaitMs) break;
       answered = GetStatus(d, UUSBD_RECIPIENT_DEVICE, 0, status);
+    }
     std::array<BYTE, kDeviceDescriptorSize> descriptor{};
     if (!answered || !GetDescriptor(d, 1, descriptor) ||
         !Matches(descriptor, mask, device_class, device_subclass, vendor_id, product_id, bcd)) {

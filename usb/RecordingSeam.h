@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <iterator>
 #include <map>
@@ -34,6 +35,7 @@ class RecordingSeam : public DriverSeam {
     std::vector<BYTE> configuration;    // answer to GET_DESCRIPTOR type 2
     bool openFails = false;
     int statusFailures = 0;  // GET_STATUS calls that fail before the first success
+    std::uint64_t statusFailureMs = 0;  // time each failing GET_STATUS takes
     bool descriptorFails = false;
     DWORD checkWord = 1;  // output of the check request
   };
@@ -75,6 +77,10 @@ class RecordingSeam : public DriverSeam {
   }
   std::size_t OpenHandleCount() const { return open_.size(); }
 
+  // The time the fake driver plays: it moves only by the requests' times.
+  std::uint64_t nowMs = 0;
+  std::uint64_t NowMs() override { return nowMs; }
+
   bool EnumerateMember(DWORD index, std::string& path) override {
     calls.push_back({SeamCall::Kind::kEnumerate, kInvalidHandle, index, {}, {}, 0});
     if (index >= devices.size()) return false;
@@ -114,6 +120,7 @@ class RecordingSeam : public DriverSeam {
       case kIoctlGetStatus: {
         if (d.statusFailures > 0) {
           --d.statusFailures;
+          nowMs += d.statusFailureMs;
           return false;
         }
         const BYTE status[2] = {0, 0};

@@ -1,6 +1,7 @@
 // The exports of pipelink against the recording driver seam.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -250,6 +251,32 @@ TEST_F(PipelinkTest, GetStatusIsTriedAThousandTimesBeforeAMemberIsPassedOver) {
     }
     EXPECT_EQ(polls, 1000u) << c.failures;
     EXPECT_EQ(seam.CallsOf(SeamCall::Kind::kOpenDevice).back().text, c.opened) << c.failures;
+  }
+}
+
+// A device that is there but lets every GET_STATUS wait out its time-out
+// is passed over after a few seconds, not after 1000 time-outs.
+TEST_F(PipelinkTest, ASilentDeviceIsPassedOverAfterAFewSeconds) {
+  struct Case {
+    std::uint64_t failureMs;  // time each failing call takes
+    std::size_t polls;
+  };
+  for (const Case& c : {Case{1000, 3}, Case{2500, 2}, Case{1, 1000}}) {
+    fake.calls.clear();
+    fake.nowMs = 0;
+    fake.devices = {Programmer("usb:1-1"), Programmer("usb:1-2")};
+    fake.devices[0].statusFailures = 1000000;
+    fake.devices[0].statusFailureMs = c.failureMs;
+    ASSERT_EQ(Uusbd_Open(), 0);
+    const std::uint64_t waited = fake.nowMs;
+    EXPECT_EQ(PathOf(0), "usb:1-2") << c.failureMs;
+    const usb::Handle first = HandleOpenedFor("usb:1-1");
+    EXPECT_TRUE(Closed(first));
+    std::size_t polls = 0;
+    for (const SeamCall& call : fake.IoControls(0x220020)) polls += call.handle == first;
+    EXPECT_EQ(polls, c.polls) << c.failureMs;
+    EXPECT_LE(waited, 5000u) << c.failureMs;
+    Uusbd_Close(0);
   }
 }
 
