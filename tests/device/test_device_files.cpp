@@ -382,8 +382,8 @@ CMcuDevice ExpectedKF8B200() {
   d.gbdDeviceCode = 0x4B38;
   d.gbdClockType = 3;
   d.gbdClockMode1 = 1, d.gbdClockMode2 = 2;
-  d.gbdMainMultiplierPresent = 1, d.gbdMainMultiplier = "x1/x2/x4";
-  d.gbdPeripheralMultiplierPresent = 1, d.gbdPeripheralMultiplier = "x1/x2";
+  d.gbdMainMultiplierPresent = 1, d.gbdMainMultiplier = "1,2,4";
+  d.gbdPeripheralMultiplierPresent = 1, d.gbdPeripheralMultiplier = "1/2,1,2";
   d.gbdClockAtmMode = 1;
   d.gbdMaxAtmBps = 7;
   d.erasePresent = 1;

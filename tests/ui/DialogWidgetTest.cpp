@@ -71,6 +71,8 @@ TEST_F(DialogWidgetTest, ChoosingAnotherDeviceRefreshesThePages) {
   EXPECT_FALSE(Find<QLineEdit>(&dialog, envctl::IdCode)->isEnabled());
   EXPECT_TRUE(Find<QComboBox>(&dialog, envctl::GbdBpsList)->isEnabled());
   EXPECT_EQ(8, Find<QComboBox>(&dialog, envctl::GbdBpsList)->count());
+  EXPECT_EQ(3, Find<QComboBox>(&dialog, envctl::GbdMainMultiplierList)->count());
+  EXPECT_EQ(3, Find<QComboBox>(&dialog, envctl::GbdPeripheralMultiplierList)->count());
   EXPECT_EQ("500Kbps", Find<QLabel>(&dialog, envctl::ClockTimingText)->text());
   EXPECT_FALSE(Find<QWidget>(&dialog, envctl::ClockTimingSlider)->isEnabled());
   EXPECT_TRUE(Find<QRadioButton>(&dialog, envctl::ClockHigh)->isChecked());

@@ -111,12 +111,24 @@ TEST_F(EnvSettingLogicTest, GenericBootDeviceListsComeFromTheRecord) {
   EXPECT_EQ((std::vector<std::string>{"1", "2"}), Texts(logic.Control(GbdClockModeList)));
   EXPECT_TRUE(logic.Control(GbdExternal).enabled);
   EXPECT_TRUE(logic.Control(GbdExternal).checked);
+  // Every multiplier of the comma-separated lists is a choice.
+  EXPECT_EQ((std::vector<std::string>{"1", "2", "4"}), Texts(logic.Control(GbdMainMultiplierList)));
+  EXPECT_EQ((std::vector<std::string>{"1/2", "1", "2"}),
+            Texts(logic.Control(GbdPeripheralMultiplierList)));
+  EXPECT_TRUE(logic.Control(GbdMainMultiplierList).enabled);
+  EXPECT_TRUE(logic.Control(GbdPeripheralMultiplierList).enabled);
   logic.SelectGbdBps(7);
   logic.ClickGbdInternal();
   logic.SelectGbdClockMode(1);
+  logic.SelectGbdMainMultiplier(2);
+  logic.SelectGbdPeripheralMultiplier(0);
   EXPECT_EQ(4608, logic.WorkingInfo().gbdUartBps);
   EXPECT_EQ(1, logic.WorkingInfo().gbdClockType);
   EXPECT_EQ(2, logic.WorkingInfo().gbdClockMode);
+  EXPECT_EQ(0x04, logic.WorkingInfo().gbdMainMultiplier);
+  EXPECT_EQ("4", logic.WorkingInfo().gbdMainMultiplierText);
+  EXPECT_EQ(0xFE, logic.WorkingInfo().gbdPeripheralMultiplier);  // "1/2"
+  EXPECT_EQ("1/2", logic.WorkingInfo().gbdPeripheralMultiplierText);
 }
 
 TEST_F(EnvSettingLogicTest, OkStoresSavesAndWritesTheEnvironmentFile) {
