@@ -1,0 +1,100 @@
+#pragma once
+// A command dialog as the user meets it against the emulated programmer:
+// the real document and link of the device bed (a fixture device set up by
+// the initial setting), the dialogs' message boxes and beeps recorded, and
+// helpers to type into a field and press a button.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "operations/DeviceTestBed.h"
+#include "ui/AppDocument.h"
+#include "ui/Messages.h"
+#include "ui/dialogs/CommandDlg.h"
+
+namespace ramtest {
+
+using device_test::DeviceBed;
+using device_test::FixtureDevice;
+using device_test::kKF8A100;
+using device_test::kKF8B200;
+
+class DialogBed {
+ public:
+  explicit DialogBed(const FixtureDevice& device = kKF8A100) : bed(device) {
+    ui::SetMessageBoxHandler([this](const std::string& text, const std::string& caption,
+                                    MessageIcon) { boxes.push_back(caption + text); });
+    ui::SetBeepHandler([this] { ++beeps; });
+    ui::SetDocument(&bed.doc);
+  }
+  ~DialogBed() {
+    ui::SetDocument(nullptr);
+    ui::SetMessageBoxHandler({});
+    ui::SetBeepHandler({});
+  }
+
+  bool Start() { return bed.Start(); }
+  CWinKVZDoc& Doc() { return bed.doc; }
+  CMcuDevice& Record() { return bed.Record(); }
+
+  template <class T = QWidget>
+  static T* Find(QWidget* dialog, int id) {
+    return qobject_cast<T*>(ui::FindControl(dialog, id));
+  }
+  // The field's text replaced by typing.
+  static void Type(QWidget* dialog, int id, const std::string& text) {
+    auto* edit = Find<QLineEdit>(dialog, id);
+    ASSERT_NE(nullptr, edit) << id;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, QString::fromStdString(text));
+  }
+  static std::string TextOf(QWidget* dialog, int id) {
+    auto* edit = Find<QLineEdit>(dialog, id);
+    return edit ? edit->text().toStdString() : "<no field>";
+  }
+  static void Click(QWidget* dialog, int id) {
+    auto* button = Find<QAbstractButton>(dialog, id);
+    ASSERT_NE(nullptr, button) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  static bool Checked(QWidget* dialog, int id) {
+    auto* button = Find<QAbstractButton>(dialog, id);
+    return button && button->isChecked();
+  }
+  static bool Enabled(QWidget* dialog, int id) {
+    QWidget* widget = ui::FindControl(dialog, id);
+    return widget && widget->isEnabled();
+  }
+
+  // Saves the picture in the build folder's screenshots; TRUE when the file
+  // was written and holds more than one colour.
+  static bool Screenshot(QWidget* widget, const QString& name) {
+    const QString folder = QString(WINKVZ_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(folder);
+    const QString path = folder + "/" + name + ".png";
+    const QImage image = widget->grab().toImage();
+    if (!image.save(path)) return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3) {
+      for (int x = 0; x < image.width(); x += 3) {
+        if (image.pixel(x, y) != first) return true;
+      }
+    }
+    return false;
+  }
+
+  DeviceBed bed;
+  std::vector<std::string> boxes;  // caption and text
+  int beeps = 0;
+};
+
+}  // namespace ramtest
