@@ -4,5 +4,14 @@
 //   handlers.Add(ID_RAM_FILL, ModalDialog<CFillDlg>());
 #include "ui/CommandHooks.h"
 #include "ui/CommandIds.h"
+#include "ui/dialogs/RamDialogs.h"
 
-void RegisterRamDialogCommands(CommandHandlerMap& handlers) { (void)handlers; }
+void RegisterRamDialogCommands(CommandHandlerMap& handlers) {
+  handlers.Add(ID_RAM_CHECKSUM, ModalDialog<CCheckSumDlg>());
+  handlers.Add(ID_RAM_FILL, ModalDialog<CFillDlg>());
+  handlers.Add(ID_RAM_MOVE, ModalDialog<CMoveDlg>());
+  handlers.Add(ID_RAM_COPY, ModalDialog<CRamCopyDlg>());
+  handlers.Add(ID_RAM_CLEAR, ModalDialog<CRamClearDlg>());
+  handlers.Add(ID_RAM_EXCHANGE, ModalDialog<CExchangeDlg>());
+  handlers.Add(ID_RAM_FIND, ModalDialog<CRamFindDlg>());
+}

@@ -5,9 +5,12 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 #include "RamDialogTestBed.h"
+#include "ui/LayoutCheck.h"
+#include "ui/UiTestSupport.h"
 #include "ui/dialogs/RamDialogs.h"
 
 namespace {
@@ -27,7 +30,7 @@ class RamDialogTest : public ::testing::Test {
   explicit RamDialogTest(const ramtest::FixtureDevice& device = ramtest::kKF8A100) : bed(device) {}
   void SetUp() override {
     ASSERT_TRUE(bed.Start());
-    SetRamDialogDefaultsFor(bed.Doc().m_mcuInfo);
+    SetRamDialogDefaults(bed.Doc().m_mcuInfo);
   }
   std::string Log() const { return bed.bed.ui.logText; }
   CMcuInfo& Info() { return bed.Doc().m_mcuInfo; }
@@ -79,11 +82,11 @@ TEST_F(RamDialogTest, CopyMoveAndExchangeChangeTheRamAsAsked) {
     EXPECT_EQ(Ram(0x1000, 0x20), c.after);
     EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
   }
-  EXPECT_EQ("1000", RememberedRamCopy().start);
-  EXPECT_EQ("1010", RememberedRamCopy().destination);
-  EXPECT_EQ("1008", RememberedMove().start);
-  EXPECT_EQ("1000", RememberedMove().destination);
-  EXPECT_EQ("100F", RememberedExchange().end);
+  EXPECT_EQ("1000", RememberedRamCopyValues().start);
+  EXPECT_EQ("1010", RememberedRamCopyValues().destination);
+  EXPECT_EQ("1008", RememberedMoveValues().start);
+  EXPECT_EQ("1000", RememberedMoveValues().destination);
+  EXPECT_EQ("100F", RememberedExchangeValues().end);
   EXPECT_TRUE(bed.boxes.empty());
   // The next dialog of a kind opens with what was accepted last.
   CMoveDlg again(bed.Doc());
@@ -98,7 +101,7 @@ TEST_F(RamDialogTest, AnEmptyFieldBeepsAndAFailedCommandShowsItsErrorWithTheValu
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(1, bed.beeps);
   EXPECT_EQ(DialogBed::Find(&dialog, End), dialog.focusWidget());
-  EXPECT_EQ("00000000", RememberedRamCopy().end);  // not stored
+  EXPECT_EQ("00000000", RememberedRamCopyValues().end);  // not stored
   EXPECT_TRUE(bed.boxes.empty());
 
   // Start above end reaches the document, which refuses it.
@@ -108,7 +111,7 @@ TEST_F(RamDialogTest, AnEmptyFieldBeepsAndAFailedCommandShowsItsErrorWithTheValu
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_EQ(1u, bed.boxes.size());
   EXPECT_EQ(bed.boxes[0].rfind("Error:", 0), 0u) << bed.boxes[0];
-  EXPECT_EQ("2000", RememberedRamCopy().start);
+  EXPECT_EQ("2000", RememberedRamCopyValues().start);
   EXPECT_EQ("2000", DialogBed::TextOf(&dialog, Start));
 }
 
@@ -140,8 +143,8 @@ TEST_F(RamDialogTest, FillWritesBytesAndWordsInTheDevicesByteOrder) {
     DialogBed::Click(&dialog, IDOK);
     EXPECT_FALSE(dialog.isVisible()) << Log();
     EXPECT_EQ(Ram(0x2000, 6), Join(c.after, Ff(2)));
-    EXPECT_EQ(c.format, RememberedFill().format);
-    EXPECT_EQ(c.data, RememberedFill().data);
+    EXPECT_EQ(c.format, RememberedFillValues().format);
+    EXPECT_EQ(c.data, RememberedFillValues().data);
   }
   EXPECT_NE(Log().find(">Fill :"), std::string::npos);
 }
@@ -213,7 +216,7 @@ TEST_F(RamDialogTest, CheckSumSendsTheTypeAndShowsTheSum) {
   EXPECT_NE(Log().find(">Checksum :"), std::string::npos) << Log();
   EXPECT_NE(Log().find(" Mode : BYTE"), std::string::npos) << Log();
   EXPECT_NE(Log().find("000AH"), std::string::npos) << Log();
-  EXPECT_EQ(SUM_BYTE, RememberedCheckSum().radio);
+  EXPECT_EQ(SUM_BYTE, RememberedRamChecksumValues().radio);
 }
 
 // Check Sum on a device with a fixed sum type: the radios are disabled;
@@ -234,7 +237,7 @@ TEST_F(RamDialogTest, CheckSumRadiosFollowTheDevicesChecksumType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.deviceType));
     bed.Record().checksumType = c.deviceType;
-    RememberedCheckSum().radio = c.remembered;
+    RememberedRamChecksumValues().radio = c.remembered;
     CCheckSumDlg dialog(bed.Doc());
     EXPECT_EQ(c.type, dialog.Type());
     for (int id : {SumByte, SumWord, SumCrc}) {
@@ -275,7 +278,7 @@ TEST_F(RamDialogTest, DataFieldsAreCutToTheirLimitWithABeepHoweverTheTextArrives
 // keeps its BYTE limit, so the remembered "3FF" opens as "3F".
 TEST_F(RamDialogTest, TwoPlaneDevicesLimitTheFillDataToTheirCells) {
   bed.Record().dumpMode = DUMP_9BIT;
-  SetRamDialogDefaultsFor(Info());
+  SetRamDialogDefaults(Info());
   CFillDlg fill(bed.Doc());
   fill.show();
   EXPECT_EQ("1FF", DialogBed::TextOf(&fill, Data));
@@ -299,7 +302,7 @@ TEST_F(RamDialogTest, TwoPlaneDevicesLimitTheFillDataToTheirCells) {
   EXPECT_EQ(Ram(0x1100, 2), Bytes({0x01, 0x01}));  // the high plane
 
   bed.Record().dumpMode = DUMP_10BIT;
-  SetRamDialogDefaultsFor(Info());
+  SetRamDialogDefaults(Info());
   const int beeps = bed.beeps;
   CRamFindDlg find(bed.Doc());
   EXPECT_EQ("3F", DialogBed::TextOf(&find, FindData));
@@ -381,23 +384,33 @@ TEST_F(RamDialogTest, SetRamDataRefusesEmptyFieldsAndValuesBeyondTheCell) {
   EXPECT_EQ(Ram(0x1300, 1), Bytes({0x00}));
 }
 
-// Every RAM dialog's picture.
-TEST_F(RamDialogTest, Screenshots) {
+// Every RAM dialog's picture, and nothing of it cut in any font.
+TEST_F(RamDialogTest, ScreenshotsAndLayout) {
   bed.Record().checksumType = SUM_FREE;
-  std::vector<std::pair<std::unique_ptr<QDialog>, const char*>> dialogs;
-  dialogs.emplace_back(std::make_unique<CCheckSumDlg>(bed.Doc()), "ram-checksum");
-  dialogs.emplace_back(std::make_unique<CRamCopyDlg>(bed.Doc()), "ram-copy");
-  dialogs.emplace_back(std::make_unique<CMoveDlg>(bed.Doc()), "ram-move");
-  dialogs.emplace_back(std::make_unique<CExchangeDlg>(bed.Doc()), "ram-exchange");
-  dialogs.emplace_back(std::make_unique<CFillDlg>(bed.Doc()), "ram-fill");
-  dialogs.emplace_back(std::make_unique<CRamFindDlg>(bed.Doc()), "ram-find");
-  dialogs.emplace_back(std::make_unique<CRamClearDlg>(bed.Doc()), "ram-clear");
-  auto set = std::make_unique<CSetRamDataDlg>(bed.Doc());
-  set->Setup(0x1234, 16, SetData);
-  dialogs.emplace_back(std::move(set), "ram-set-data");
-  for (auto& [dialog, name] : dialogs) {
+  CWinKVZDoc& doc = bed.Doc();
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+  } cases[] = {
+      {"ram-checksum", [&] { return std::make_unique<CCheckSumDlg>(doc); }},
+      {"ram-copy", [&] { return std::make_unique<CRamCopyDlg>(doc); }},
+      {"ram-move", [&] { return std::make_unique<CMoveDlg>(doc); }},
+      {"ram-exchange", [&] { return std::make_unique<CExchangeDlg>(doc); }},
+      {"ram-fill", [&] { return std::make_unique<CFillDlg>(doc); }},
+      {"ram-find", [&] { return std::make_unique<CRamFindDlg>(doc); }},
+      {"ram-clear", [&] { return std::make_unique<CRamClearDlg>(doc); }},
+      {"ram-set-data",
+       [&] {
+         auto dialog = std::make_unique<CSetRamDataDlg>(doc);
+         dialog->Setup(0x1234, 16, SetData);
+         return dialog;
+       }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(uitest::NothingCutInAnyFont(c.make)) << c.name;
+    std::unique_ptr<QWidget> dialog = c.make();
     dialog->show();
-    EXPECT_TRUE(DialogBed::Screenshot(dialog.get(), name)) << name;
+    EXPECT_TRUE(uitest::Screenshot(dialog.get(), c.name)) << c.name;
   }
 }
 

@@ -5,8 +5,6 @@
 // helpers to type into a field and press a button.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -73,23 +71,6 @@ class DialogBed {
   static bool Enabled(QWidget* dialog, int id) {
     QWidget* widget = ui::FindControl(dialog, id);
     return widget && widget->isEnabled();
-  }
-
-  // Saves the picture in the build folder's screenshots; TRUE when the file
-  // was written and holds more than one colour.
-  static bool Screenshot(QWidget* widget, const QString& name) {
-    const QString folder = QString(WINKVZ_BINARY_DIR) + "/screenshots";
-    QDir().mkpath(folder);
-    const QString path = folder + "/" + name + ".png";
-    const QImage image = widget->grab().toImage();
-    if (!image.save(path)) return false;
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); y += 3) {
-      for (int x = 0; x < image.width(); x += 3) {
-        if (image.pixel(x, y) != first) return true;
-      }
-    }
-    return false;
   }
 
   DeviceBed bed;

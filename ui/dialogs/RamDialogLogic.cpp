@@ -2,58 +2,6 @@
 
 #include <algorithm>
 
-CheckSumValues& RememberedCheckSum() {
-  static CheckSumValues values;
-  return values;
-}
-RangeDestinationValues& RememberedRamCopy() {
-  static RangeDestinationValues values;
-  return values;
-}
-RangeDestinationValues& RememberedMove() {
-  static RangeDestinationValues values;
-  return values;
-}
-RangeValues& RememberedExchange() {
-  static RangeValues values;
-  return values;
-}
-DataValues& RememberedFill() {
-  static DataValues values;
-  return values;
-}
-DataValues& RememberedRamFind() {
-  static DataValues values;
-  return values;
-}
-
-std::string DefaultFillData(BYTE dumpMode) {
-  switch (dumpMode) {
-    case DUMP_BYTE: return "FF";
-    case DUMP_WORD: return "FFFF";
-    case DUMP_9BIT: return "1FF";
-    case DUMP_10BIT: return "3FF";
-    default: return "0000";
-  }
-}
-
-BYTE DefaultFillFormat(BYTE dumpMode) { return dumpMode == DUMP_WORD ? FORMAT_WORD : FORMAT_BYTE; }
-
-void SetRamDialogDefaultsFor(const CMcuInfo& info) {
-  const BYTE mode = info.GetDumpMode(info.selectedDevice);
-  CheckSumValues& sum = RememberedCheckSum();
-  sum.start = sum.end = kInitialAddressText;
-  sum.initial = "FFFF";
-  sum.type = mode == DUMP_WORD ? SUM_WORD : SUM_BYTE;
-  RememberedRamCopy() = RangeDestinationValues{};
-  RememberedMove() = RangeDestinationValues{};
-  RememberedExchange() = RangeValues{};
-  for (DataValues* values : {&RememberedFill(), &RememberedRamFind()}) {
-    *values = DataValues{kInitialAddressText, kInitialAddressText, DefaultFillData(mode),
-                         DefaultFillFormat(mode)};
-  }
-}
-
 int FillDataLimit(BYTE dumpMode, BYTE format) {
   if (dumpMode == DUMP_9BIT || dumpMode == DUMP_10BIT) return 3;
   return format == FORMAT_WORD ? 4 : 2;
@@ -89,9 +37,9 @@ DWORD DataForDevice(DWORD data, BYTE format, int endianMode) {
   return data;
 }
 
-CheckSumSetup CheckSumSetupFor(BYTE deviceType, const CheckSumValues& remembered) {
+CheckSumSetup CheckSumSetupFor(BYTE deviceType, const RamChecksumValues& remembered) {
   CheckSumSetup setup;
-  setup.type = remembered.type;
+  setup.type = static_cast<BYTE>(remembered.type);
   switch (deviceType) {
     case SUM_BYTE:
     case SUM_WORD:

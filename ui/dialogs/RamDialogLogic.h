@@ -9,6 +9,7 @@
 #include "device/McuInfo.h"
 #include "platform/Types.h"
 #include "ui/dialogs/CommandDlgLogic.h"
+#include "ui/dialogs/DialogDefaults.h"
 
 // Dump modes of a device record.
 enum : BYTE { DUMP_BYTE = 0, DUMP_WORD = 1, DUMP_DWORD = 2, DUMP_9BIT = 3, DUMP_10BIT = 4 };
@@ -47,46 +48,7 @@ enum : int {
 };
 }  // namespace ramctl
 
-// ---- Remembered values of the run ----
-
-struct CheckSumValues {
-  std::string start = kInitialAddressText;
-  std::string end = kInitialAddressText;
-  std::string initial = "FFFF";
-  int radio = SUM_BYTE;  // the remembered radio choice: SUM_BYTE, SUM_WORD or SUM_CRC
-  BYTE type = SUM_BYTE;  // the type passed to the document
-};
-struct RangeDestinationValues {  // RAM Copy and Move
-  std::string start = kInitialAddressText;
-  std::string end = kInitialAddressText;
-  std::string destination = kInitialAddressText;
-};
-struct RangeValues {  // Exchange
-  std::string start = kInitialAddressText;
-  std::string end = kInitialAddressText;
-};
-struct DataValues {  // Fill and RAM Find
-  std::string start = kInitialAddressText;
-  std::string end = kInitialAddressText;
-  std::string data = "0000";
-  BYTE format = FORMAT_BYTE;
-};
-
-CheckSumValues& RememberedCheckSum();
-RangeDestinationValues& RememberedRamCopy();
-RangeDestinationValues& RememberedMove();
-RangeValues& RememberedExchange();
-DataValues& RememberedFill();
-DataValues& RememberedRamFind();
-
-// After a device is selected: every RAM dialog's remembered values from
-// the selected device (addresses "00000000"; Check Sum type, Fill and Find
-// data and format by the device's dump mode).
-void SetRamDialogDefaultsFor(const CMcuInfo& info);
-// The Fill and RAM Find data of a device's dump mode ("FF", "FFFF", "1FF",
-// "3FF", "0000") and its format (WORD for a WORD device).
-std::string DefaultFillData(BYTE dumpMode);
-BYTE DefaultFillFormat(BYTE dumpMode);
+// The remembered values of the run are those of DialogDefaults.h.
 
 // ---- Limits ----
 
@@ -118,7 +80,7 @@ struct CheckSumSetup {
 };
 // The radios at opening by the device's checksum type and the remembered
 // values.
-CheckSumSetup CheckSumSetupFor(BYTE deviceType, const CheckSumValues& remembered);
+CheckSumSetup CheckSumSetupFor(BYTE deviceType, const RamChecksumValues& remembered);
 
 // ---- Set RAM Data ----
 

@@ -183,10 +183,10 @@ CCheckSumDlg::CCheckSumDlg(CWinKVZDoc& document, QWidget* parent)
     connect(ControlAs<QAbstractButton>(id), &QAbstractButton::clicked, this,
             [this, type = type] { OnRadio(type); });
   }
-  const CheckSumValues& remembered = RememberedCheckSum();
+  const RamChecksumValues& remembered = RememberedRamChecksumValues();
   SetText(Start, remembered.start);
   SetText(End, remembered.end);
-  SetText(Data, remembered.initial);
+  SetText(Data, remembered.initialValue);
   m_radio = remembered.radio;
   m_type = remembered.type;
   const CheckSumSetup setup = CheckSumSetupFor(Info().GetChecksumType(Device()), remembered);
@@ -199,18 +199,14 @@ CCheckSumDlg::CCheckSumDlg(CWinKVZDoc& document, QWidget* parent)
 
 void CCheckSumDlg::SetDefaults(const std::string& start, const std::string& end, BYTE type,
                                const std::string& initial) {
-  CheckSumValues& values = RememberedCheckSum();
-  values.start = start;
-  values.end = end;
-  values.type = type;
-  values.initial = initial;
+  SetRamChecksumDefaults(start, end, type, initial);
 }
 
 void CCheckSumDlg::OnRadio(int type) {
   if (type >= 0) {
     m_radio = type;
     m_type = static_cast<BYTE>(type);
-    RememberedCheckSum().radio = type;
+    RememberedRamChecksumValues().radio = type;
   }
   Check(SumByte, type == SUM_BYTE);
   Check(SumWord, type == SUM_WORD);
@@ -223,10 +219,10 @@ void CCheckSumDlg::OnRadio(int type) {
 bool CCheckSumDlg::Checked(int id) const { return id != Data || m_type == SUM_CRC; }
 
 void CCheckSumDlg::StoreRemembered() {
-  CheckSumValues& values = RememberedCheckSum();
+  RamChecksumValues& values = RememberedRamChecksumValues();
   values.start = Text(Start);
   values.end = Text(End);
-  values.initial = Text(Data);
+  values.initialValue = Text(Data);
   values.radio = m_radio;
   values.type = m_type;
 }
@@ -238,7 +234,7 @@ bool CCheckSumDlg::RunCommand() {
 // ---- RAM Copy, Move ----
 
 CRangeDestinationDlg::CRangeDestinationDlg(int templateId, const char* caption,
-                                           RangeDestinationValues& remembered,
+                                           RamMoveValues& remembered,
                                            CWinKVZDoc& document, QWidget* parent)
     : CRamCommandDlg(templateId, caption, document, parent), m_remembered(remembered) {
   AddField(Start, "Start address(&S):");
@@ -258,11 +254,11 @@ void CRangeDestinationDlg::StoreRemembered() {
 }
 
 CRamCopyDlg::CRamCopyDlg(CWinKVZDoc& document, QWidget* parent)
-    : CRangeDestinationDlg(189, "RAM Copy", RememberedRamCopy(), document, parent) {}
+    : CRangeDestinationDlg(189, "RAM Copy", RememberedRamCopyValues(), document, parent) {}
 
 void CRamCopyDlg::SetDefaults(const std::string& start, const std::string& end,
                               const std::string& destination) {
-  RememberedRamCopy() = {start, end, destination};
+  SetRamCopyDefaults(start, end, destination);
 }
 
 bool CRamCopyDlg::RunCommand() {
@@ -270,11 +266,11 @@ bool CRamCopyDlg::RunCommand() {
 }
 
 CMoveDlg::CMoveDlg(CWinKVZDoc& document, QWidget* parent)
-    : CRangeDestinationDlg(156, "Move", RememberedMove(), document, parent) {}
+    : CRangeDestinationDlg(156, "Move", RememberedMoveValues(), document, parent) {}
 
 void CMoveDlg::SetDefaults(const std::string& start, const std::string& end,
                            const std::string& destination) {
-  RememberedMove() = {start, end, destination};
+  SetMoveDefaults(start, end, destination);
 }
 
 bool CMoveDlg::RunCommand() {
@@ -288,22 +284,22 @@ CExchangeDlg::CExchangeDlg(CWinKVZDoc& document, QWidget* parent)
   AddField(Start, "Start address(&S):");
   AddField(End, "End address(&E):");
   FinishForm();
-  SetText(Start, RememberedExchange().start);
-  SetText(End, RememberedExchange().end);
+  SetText(Start, RememberedExchangeValues().start);
+  SetText(End, RememberedExchangeValues().end);
   FocusEdit(Start);
 }
 
 void CExchangeDlg::SetDefaults(const std::string& start, const std::string& end) {
-  RememberedExchange() = {start, end};
+  SetExchangeDefaults(start, end);
 }
 
-void CExchangeDlg::StoreRemembered() { RememberedExchange() = {Text(Start), Text(End)}; }
+void CExchangeDlg::StoreRemembered() { RememberedExchangeValues() = {Text(Start), Text(End)}; }
 
 bool CExchangeDlg::RunCommand() { return Document().RamExchange(Value(Start), Value(End), true); }
 
 // ---- Fill, RAM Find ----
 
-CDataCommandDlg::CDataCommandDlg(int templateId, const char* caption, DataValues& remembered,
+CDataCommandDlg::CDataCommandDlg(int templateId, const char* caption, RamDataValues& remembered,
                                  int dataId, int byteId, int wordId, const char* dataLabel,
                                  CWinKVZDoc& document, QWidget* parent)
     : CRamCommandDlg(templateId, caption, document, parent),
@@ -322,7 +318,7 @@ CDataCommandDlg::CDataCommandDlg(int templateId, const char* caption, DataValues
           &CDataCommandDlg::OnWord);
   SetText(Start, remembered.start);
   SetText(End, remembered.end);
-  m_format = remembered.format;
+  m_format = static_cast<BYTE>(remembered.format);
 }
 
 void CDataCommandDlg::OnByte() {
@@ -363,7 +359,7 @@ void CDataCommandDlg::StoreRemembered() {
 }
 
 CFillDlg::CFillDlg(CWinKVZDoc& document, QWidget* parent)
-    : CDataCommandDlg(155, "Fill", RememberedFill(), Data, FillByte, FillWord, "Data(&D):",
+    : CDataCommandDlg(155, "Fill", RememberedFillValues(), Data, FillByte, FillWord, "Data(&D):",
                       document, parent) {
   const BYTE mode = Info().GetDumpMode(Device());
   LimitField(Data, DataLimit());
@@ -385,7 +381,7 @@ CFillDlg::CFillDlg(CWinKVZDoc& document, QWidget* parent)
 
 void CFillDlg::SetDefaults(const std::string& start, const std::string& end,
                            const std::string& data, BYTE format) {
-  RememberedFill() = {start, end, data, format};
+  SetFillDefaults(start, end, data, format);
 }
 
 int CFillDlg::DataLimit() const {
@@ -398,7 +394,7 @@ bool CFillDlg::RunCommand() {
 }
 
 CRamFindDlg::CRamFindDlg(CWinKVZDoc& document, QWidget* parent)
-    : CDataCommandDlg(190, "RAM Find", RememberedRamFind(), FindData, FindByte, FindWord,
+    : CDataCommandDlg(190, "RAM Find", RememberedRamFindValues(), FindData, FindByte, FindWord,
                       "Find data(&D):", document, parent) {
   LimitField(FindData, DataLimit());
   SetText(FindData, m_remembered.data);
@@ -409,7 +405,7 @@ CRamFindDlg::CRamFindDlg(CWinKVZDoc& document, QWidget* parent)
 
 void CRamFindDlg::SetDefaults(const std::string& start, const std::string& end,
                               const std::string& data, BYTE format) {
-  RememberedRamFind() = {start, end, data, format};
+  SetRamFindDefaults(start, end, data, format);
 }
 
 int CRamFindDlg::DataLimit() const { return FindDataLimit(m_format); }

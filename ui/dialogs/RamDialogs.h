@@ -88,10 +88,10 @@ class CCheckSumDlg : public CRamCommandDlg {
 class CRangeDestinationDlg : public CRamCommandDlg {
   Q_OBJECT
  protected:
-  CRangeDestinationDlg(int templateId, const char* caption, RangeDestinationValues& remembered,
+  CRangeDestinationDlg(int templateId, const char* caption, RamMoveValues& remembered,
                        CWinKVZDoc& document, QWidget* parent);
   void StoreRemembered() override;
-  RangeDestinationValues& m_remembered;
+  RamMoveValues& m_remembered;
 };
 
 class CRamCopyDlg : public CRangeDestinationDlg {
@@ -135,7 +135,7 @@ class CDataCommandDlg : public CRamCommandDlg {
   bool CheckInput() override;
 
  protected:
-  CDataCommandDlg(int templateId, const char* caption, DataValues& remembered, int dataId,
+  CDataCommandDlg(int templateId, const char* caption, RamDataValues& remembered, int dataId,
                   int byteId, int wordId, const char* dataLabel, CWinKVZDoc& document,
                   QWidget* parent);
   void OnByte();
@@ -145,7 +145,7 @@ class CDataCommandDlg : public CRamCommandDlg {
   void StoreRemembered() override;
   virtual int DataLimit() const = 0;
 
-  DataValues& m_remembered;
+  RamDataValues& m_remembered;
   int m_dataId, m_byteId, m_wordId;
   BYTE m_format = FORMAT_BYTE;
 };
