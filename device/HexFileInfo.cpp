@@ -14,6 +14,7 @@ int CHexFileInfo::Scan(const std::string& path) {
     return problem == hexrec::HexProblem::kOpenFailed ? kScanOpenFailed : kScanFormatError;
   }
   DWORD lowest = 0xFFFFFFFF, count = 0, base = 0;
+  std::uint64_t end = 0;  // one past the highest data byte
   BYTE sum = 0;
   hexrec::HexRecord record;
   while (file.Next(record)) {
@@ -21,6 +22,8 @@ int CHexFileInfo::Scan(const std::string& path) {
     if (!record.IsData()) continue;
     const DWORD address = (record.intel ? base : 0) + record.address;
     if (address < lowest) lowest = address;
+    const std::uint64_t recordEnd = std::uint64_t{address} + record.Count();
+    if (recordEnd > end) end = recordEnd;
     count += record.Count();
     sum = static_cast<BYTE>(sum + hexrec::SumBytes(record.data, record.Count()));
   }
@@ -32,6 +35,7 @@ int CHexFileInfo::Scan(const std::string& path) {
   lowestAddress = lowest;
   byteSum = sum;
   byteCount = count;
+  span = end <= lowest ? 0 : end - lowest;
   return kScanOk;
 }
 

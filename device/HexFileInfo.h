@@ -2,6 +2,7 @@
 // Looks at a HEX file without sending anything: lowest data address, number
 // of data bytes and their 8-bit sum, and the firmware version text that an
 // S-record firmware file carries at 0xFC002A.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ class CHexFileInfo {
   DWORD lowestAddress = 0xFFFFFFFF;  // smallest data-record address, 0xFFFFFFFF without data
   BYTE byteSum = 0;                  // sum of all data bytes, modulo 256
   DWORD byteCount = 0;               // data bytes announced by the data records
+  // Bytes from the lowest data address to the last data byte, gaps
+  // included (0 without data): the room the data takes in programmer RAM.
+  std::uint64_t span = 0;
 
   static constexpr int kScanOk = 0;
   static constexpr int kScanOpenFailed = 0x4000;  // status word 0x400000

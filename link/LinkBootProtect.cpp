@@ -22,7 +22,6 @@ using link_detail::Finish;
 using link_detail::Info;
 using link_detail::Selected;
 
-constexpr DWORD kNoDataAddress = 0xFFFFFFFF;
 constexpr DWORD kMaxBootBytes = 0xFFFF;  // the byte count of 0x88 is 16 bits wide
 
 // One exchange: time-out, the packet that `send` sends, the reply. Gives the
@@ -50,12 +49,12 @@ BYTE Low(DWORD algorithm) { return static_cast<BYTE>(algorithm & 0xFF); }
 // A boot program goes to the RAM address with the offset "RAM address -
 // lowest address", taken modulo 2^32 (a program linked at 0x400 loads at
 // RAM 0). It must hold data, at most the 16-bit byte count of 0x88, and
-// its bytes must lie in the usable programmer RAM from the RAM address on.
+// all of it, gaps included, must lie in the usable programmer RAM from the
+// RAM address on.
 bool FitsProgrammerRam(const CHexFileInfo& file, DWORD ramAddress) {
-  if (file.lowestAddress == kNoDataAddress || file.byteCount == 0) return false;
-  if (file.byteCount > kMaxBootBytes) return false;
+  if (file.span == 0 || file.byteCount == 0 || file.byteCount > kMaxBootBytes) return false;
   const CMcuInfo& info = Info();
-  const std::uint64_t last = std::uint64_t{ramAddress} + file.byteCount - 1;
+  const std::uint64_t last = std::uint64_t{ramAddress} + file.span - 1;
   return ramAddress >= info.ramStart && last <= info.ramDataEnd;
 }
 

@@ -85,6 +85,8 @@ TEST_F(BootCommands, AFileThatCannotBeDownloadedStopsBeforeAnythingIsSent) {
   const std::string high = folder_ / "HIGHADDR.MOT";
   WriteBytes(high, "S1052000AABB75\r\nS9030000FC\r\n");
   const std::string boot = CopyOfBootFile(folder_, kBootFile);  // 0x20 bytes
+  const std::string gaps = folder_ / "GAPS0000.MOT";  // 4 bytes over 0x1002
+  WriteBytes(gaps, "S1052000AABB75\r\nS1053000CCDD21\r\nS9030000FC\r\n");
   struct Case {
     std::string path;
     DWORD ramAddress;
@@ -94,7 +96,8 @@ TEST_F(BootCommands, AFileThatCannotBeDownloadedStopsBeforeAnythingIsSent) {
                         Case{noData, 0, 0x2004},
                         Case{boot, 0x3FE1, 0x2004},       // one byte past the usable RAM
                         Case{boot, 0xFFFFFFF0, 0x2004},   // would run past the address space
-                        Case{high, 0x3FFF, 0x2004}}) {
+                        Case{high, 0x3FFF, 0x2004},
+                        Case{gaps, 0x3000, 0x2004}}) {  // its gap does not fit
     link_.m_status = 0;
     theLogMessage.FormatRamClear(0, 0);
     EXPECT_FALSE(link_.BootDownload(c.path, c.ramAddress, false)) << c.path;
@@ -103,6 +106,10 @@ TEST_F(BootCommands, AFileThatCannotBeDownloadedStopsBeforeAnythingIsSent) {
     EXPECT_EQ(theLogMessage.header, "") << "no earlier text is left";
   }
   EXPECT_TRUE(programmer_.frames.empty());
+  link_.m_status = 0;
+  EXPECT_TRUE(link_.BootDownload(gaps, 0x2FFD, false)) << "the whole span fits";
+  host_.downloads.clear();
+  programmer_.frames.clear();
   link_.m_status = 0;
   host_.info.ramStart = 0x100;
   EXPECT_FALSE(link_.BootDownload(boot, 0xFF, false)) << "below the usable RAM";
