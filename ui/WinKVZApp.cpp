@@ -17,6 +17,7 @@
 #include "ui/AppDocument.h"
 #include "ui/AppDocumentUi.h"
 #include "ui/ChildFrame.h"
+#include "ui/CountView.h"
 #include "ui/CommandIds.h"
 #include "ui/LogView.h"
 #include "ui/MainFrame.h"
@@ -206,7 +207,7 @@ void CWinKVZApp::RegisterDocTemplates() {
       {ViewKind::kLog, ID_LOG_WINDOW, MakeFrame<CLogFrame>, MakeView<CLogView>},
       {ViewKind::kMemory, ID_DUMP_WINDOW, MakeFrame<CMemoryFrame>, MakePlaceholder<ViewKind::kMemory>, true},
       {ViewKind::kBatch, ID_SCRIPT_WINDOW, MakeFrame<CBatchFrame>, MakePlaceholder<ViewKind::kBatch>},
-      {ViewKind::kCount, ID_COMMAND_COUNT_WINDOW, MakeFrame<CCountFrame>, MakePlaceholder<ViewKind::kCount>, true},
+      {ViewKind::kCount, ID_COMMAND_COUNT_WINDOW, MakeFrame<CCountFrame>, MakeView<CCountView>},
   };
 }
 
