@@ -41,15 +41,9 @@ void AppendRecord(const std::string& file, const std::string& caption, const std
   out << caption << "\n" << text << "\n\n";
 }
 
-// Closes the main window as Exit does; during start-up the modal window
-// in front is cancelled instead.
-void CloseProgram(CWinKVZApp& application) {
-  if (CMainFrame* frame = application.GetMainFrame()) {
-    frame->close();
-    return;
-  }
-  if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-}
+// Closes the main window as Exit does; during start-up the start-up ends
+// the run, whatever dialog is in front.
+void CloseProgram(CWinKVZApp& application) { application.RequestEnd(); }
 
 void TakeSnapshot(CWinKVZApp& application, const std::string& folder) {
   QDir().mkpath(QString::fromStdString(folder));
@@ -86,6 +80,7 @@ void InstallHooks(CWinKVZApp& application) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);  // the terminal closed
   }
 }
 

@@ -9,8 +9,9 @@
 //                                window's text as DIR/log-window.txt.
 //   WINKVZ2_QUIT_AFTER_START=1   once started (and after the snapshot), the
 //                                main window is closed as by Exit.
-// SIGINT and SIGTERM close the main window as Exit does (a modal window
-// open during start-up is cancelled first).
+// SIGINT, SIGTERM and SIGHUP close the main window as Exit does; during
+// start-up they end the run whatever dialog is in front, with the same
+// clean shut-down.
 class CWinKVZApp;
 
 namespace app {

@@ -25,6 +25,8 @@ constexpr DWORD kUsbOpenMask = UUSBD_MATCH_VENDOR | UUSBD_MATCH_PRODUCT;  // 0x0
 constexpr BYTE kUsbInterface = 0;
 constexpr BYTE kUsbWritePipe = 1;
 constexpr BYTE kUsbReadPipe = 0;
+constexpr char kUsbNotConnectedText[] = "USB: no KVZ-S2 is connected (or it cannot be opened).";
+constexpr char kUsbNoAnswerText[] = "USB: the KVZ-S2 does not answer.";
 constexpr DWORD kEndRamWriteTimeout = 5000;
 // A text of hexadecimal pairs fills the send buffer up to this many bytes.
 constexpr std::size_t kMaxHexDataBytes = CProgrammerLink::kSendBufferSize - 1;
@@ -206,9 +208,13 @@ bool CProgrammerLink::OpenUsb() {
   // earlier exchange is closed before the next open.
   CloseUsb();
   const int slot = Uusbd_Open_mask(kUsbOpenMask, 0, 0, kProgrammerUsbVendorId, UsbProductId(), 0);
-  if (slot < 0) return false;
+  if (slot < 0) {
+    m_portError = kUsbNotConnectedText;
+    return false;
+  }
   m_usbSlot = slot;
   if (Uusbd_Check(slot) != UUSBD_CHECK_ANSWERS) {
+    m_portError = kUsbNoAnswerText;
     CloseUsb();
     return false;
   }
@@ -217,9 +223,11 @@ bool CProgrammerLink::OpenUsb() {
   m_writePipe = Uusbd_OpenPipe(slot, kUsbInterface, kUsbWritePipe);
   m_readPipe = Uusbd_OpenPipe(slot, kUsbInterface, kUsbReadPipe);
   if (m_writePipe == UUSBD_INVALID_PIPE || m_readPipe == UUSBD_INVALID_PIPE) {
+    m_portError = kUsbNoAnswerText;
     CloseUsb();
     return false;
   }
+  m_portError.clear();
   return true;
 }
 

@@ -1,6 +1,8 @@
 #include "link/SerialPort.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -25,10 +27,16 @@ std::string CSerialPort::DevicePath(unsigned portNumber) {
 bool CSerialPort::Open(unsigned portNumber) {
   if (portNumber < 1 || portNumber > 9 || !m_line) return false;
   if (IsOpen()) Close();
-  if (!m_line->Open(DevicePath(portNumber))) {
+  const std::string device = DevicePath(portNumber);
+  errno = 0;
+  if (!m_line->Open(device)) {
+    const int error = errno;
+    m_portError = device + ": " +
+                  (error != 0 ? std::string(std::strerror(error)) : std::string("cannot be opened"));
     m_portNumber = 0;
     return false;
   }
+  m_portError.clear();
   m_portNumber = portNumber;
   return true;
 }

@@ -84,8 +84,13 @@ class CSerialPort {
   DWORD PortNumber() const { return m_portNumber; }
   // The device that COMn names (see above); "" for n outside 1 to 9.
   static std::string DevicePath(unsigned portNumber);
+  // Why the last open of the port (or of the USB programmer) failed, in the
+  // system's words and naming the device ("/dev/ttyS0: No such file or
+  // directory"); "" after an open that succeeded.
+  const std::string& PortErrorText() const { return m_portError; }
 
  protected:
+  std::string m_portError;
   std::unique_ptr<platform::ISerialLine> m_line;  // the port "handle"; closed when not open
   DWORD m_portNumber = 0;                         // 1 to 9 while open, else 0
 };

@@ -25,6 +25,11 @@ constexpr DWORD kFirmwareLineRate = 115200;
 
 bool IsCancelled(DWORD status) { return StatusClass(status) == StatusClass(kStatusCancelled); }
 
+// The programmer could not be reached over the port.
+bool IsLineFailure(DWORD status) {
+  return StatusClass(status) >= 0xB0 && StatusClass(status) <= 0xB7;
+}
+
 // " %s was not found." with the file.
 std::string NotFoundText(const std::string& file) {
   std::string format;
@@ -55,8 +60,10 @@ bool CWinKVZDoc::CheckMcuUnit(bool interactive) {
 }
 
 bool CWinKVZDoc::InitialSetting(bool interactive) {
+  m_firmwareUpdateTried = false;
   std::string message;
   const bool passed = InitialSettingSteps_(interactive, message);
+  if (!passed && !message.empty() && IsLineFailure(m_link.m_status)) message = WithPortError(message);
   if (!passed && !message.empty()) {
     // The text every later reader of the last error sees.
     m_pLogMessage->Clear();
@@ -85,7 +92,7 @@ bool CWinKVZDoc::InitialSettingSteps_(bool interactive, std::string& message) {
     }
     if (!OpenPort(CurrentSettings.isRs232c ? 1 : 0)) {
       m_link.m_status = kStatusSetupFailed;
-      ShowMessage(StatusMessage(kStatusSetupFailed), true, kErrorCaption);
+      ShowMessage(WithPortError(StatusMessage(kStatusSetupFailed)), true, kErrorCaption);
     }
   }
 
@@ -98,16 +105,20 @@ bool CWinKVZDoc::InitialSettingSteps_(bool interactive, std::string& message) {
   // 3. Firmware update, or the supported range.
   if (interactive && info.hasFirmFile && info.IsFirmwareUpdatable() && m_ui.dialogs &&
       m_ui.dialogs->RunFirmwareUpdate(*this)) {
-    if (m_link.m_status != 0) {
-      // A failed update has shown its error; its status stays.
-      if (IsStatusSuccess(m_link.m_status)) m_link.m_status = kStatusNotExecuted;
-      return false;
+    // Whatever the outcome, the programmer's firmware state is no longer
+    // known: the run ends, and the programmer wants a restart.
+    m_firmwareUpdateTried = true;
+    const DWORD outcome = m_link.m_status;
+    if (outcome == 0) {
+      CurrentSettings.fwFileMTime = static_cast<int>(info.firmFileTime);
+      SaveFirmwareFileTimeSettings();
     }
-    CurrentSettings.fwFileMTime = static_cast<int>(info.firmFileTime);
-    SaveFirmwareFileTimeSettings();
     ShowBox("WinKVZ2 is ended. Please reboot KVZ-S2 and application.", kInformationCaption,
             MessageIcon::kInformation);
-    m_link.m_status = kStatusFirmwareUpdated;
+    // A failed update has shown its error; its status stays.
+    m_link.m_status = outcome == 0                  ? kStatusFirmwareUpdated
+                      : IsStatusSuccess(outcome) ? kStatusNotExecuted
+                                                  : outcome;
     return false;
   }
   if (!info.IsFirmwareSupported()) {
@@ -232,6 +243,7 @@ bool CWinKVZDoc::InitialSettingSteps_(bool interactive, std::string& message) {
 
   info.settingDone = 0;
   if (message.empty()) message = StatusMessage(status);
+  if (IsLineFailure(status)) message = WithPortError(message);
   if (interactive) ShowMessage(message, true, kErrorCaption);
   m_pLogMessage->FormatEnvironment(status, info);
   m_pLogMessage->error = message;
@@ -417,9 +429,17 @@ bool CWinKVZDoc::DownloadSRecordFile(const std::string& path, DWORD offset,
   auto flush = [&]() {
     if (data.empty()) return true;
     const DWORD count = static_cast<DWORD>(data.size() / 2);
+    // A reply lost or damaged on the line leaves the programmer taking
+    // bytes as data: after the first reply, or when no closing reply came.
     if (!m_link.BeginRamWrite(expected - count + offset, count, false) ||
-        !m_link.SendRamDataHex(data) || !m_link.EndRamWrite())
+        !m_link.SendRamDataHex(data)) {
+      if (IsLineFailure(m_link.m_status)) m_dataPhaseOpen = true;
       return false;
+    }
+    if (!m_link.EndRamWrite()) {
+      if (StatusClass(m_link.m_status) == StatusClass(kStatusReplyTimeout)) m_dataPhaseOpen = true;
+      return false;
+    }
     data.clear();
     return true;
   };

@@ -71,6 +71,23 @@ class CWinKVZDoc : public ILinkHost {
   // zeros when no port is open. Every pointer may be null.
   bool GetCommState(DWORD* port, DWORD* baudRate, BYTE* byteSize, BYTE* parity, BYTE* stopBits);
   bool IsPortOpen() const { return m_bPortOpen; }
+  // Giving up on the programmer: a data phase that may still be open is
+  // left first (LeaveDataPhase), then the programmer is set back to
+  // 9600 baud (RS-232C, when the line runs at another speed) and the port
+  // is closed, so that the next open at 9600 reaches it. The status word
+  // stays as it was.
+  void HandBackPort();
+  // After a RAM write whose exchange broke off inside its data phase the
+  // programmer still takes every byte as data: the line stays silent for
+  // the programmer's data time-out, then both directions are purged.
+  // Nothing when no data phase may be open.
+  void LeaveDataPhase();
+  // The programmer's data time-out: a data phase without a byte for this
+  // long is given up by the programmer.
+  static constexpr DWORD kProgrammerDataTimeoutMs = 10000;
+  // A failure text of the line, with the reason the port or the USB
+  // programmer could not be opened, when there is one, on a line of its own.
+  std::string WithPortError(const std::string& message) const;
 
   // ---- Log ----
 
@@ -281,6 +298,8 @@ class CWinKVZDoc : public ILinkHost {
   CLogMessage* m_pLogMessage;         // always &theLogMessage
   bool m_bPortOpen = false;
   CProgrammerLink m_link;             // holds the status word of the last command
+  bool m_dataPhaseOpen = false;       // a RAM write broke off inside its data phase
+  bool m_firmwareUpdateTried = false; // the last initial setting ran a firmware update
 
  private:
   // Text of the status word's error class with its detail.

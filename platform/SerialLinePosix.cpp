@@ -112,17 +112,22 @@ class PosixSerialLine final : public ISerialLine {
 
   bool Open(const std::string& device) override {
     if (fd_ >= 0) Close();
-    if (device.empty()) return false;
+    if (device.empty()) {
+      errno = ENOENT;
+      return false;
+    }
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
-    if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // errno tells the caller why: not a serial port, or held by another
+    // program.
+    auto refuse = [fd](int error) {
       ::close(fd);
+      errno = error;
       return false;
-    }
-    if (::ioctl(fd, TIOCEXCL) != 0) {
-      ::close(fd);
-      return false;
-    }
+    };
+    if (!::isatty(fd)) return refuse(ENOTTY);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return refuse(errno == EWOULDBLOCK ? EBUSY : errno);
+    if (::ioctl(fd, TIOCEXCL) != 0) return refuse(errno);
     termios tio{};
     bool ok = ::tcgetattr(fd, &tio) == 0;
     if (ok) {
@@ -133,9 +138,9 @@ class PosixSerialLine final : public ISerialLine {
       ok = ::tcsetattr(fd, TCSANOW, &tio) == 0;
     }
     if (!ok) {
+      const int error = errno;
       ::ioctl(fd, TIOCNXCL);
-      ::close(fd);
-      return false;
+      return refuse(error);
     }
     fd_ = fd;
     timeouts_ = kDefaultLineTimeouts;

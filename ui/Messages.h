@@ -18,6 +18,16 @@ void ShowMessageBox(const std::string& text, const std::string& caption = kError
 // The default system beep.
 void Beep();
 
+// Unattended runs (script mode): no box waits for a person. Every message
+// box and every question goes, caption and text, to standard error and to
+// the log (through `log`) instead of a window; a question is answered No.
+// A test's replacement below still receives it.
+using UnattendedLog = std::function<void(const std::string& text)>;
+void SetUnattended(bool unattended, UnattendedLog log = {});
+bool IsUnattended();
+// What an unattended run does with a box or a question.
+void ReportUnattended(const std::string& text, const std::string& caption);
+
 // Replacements for tests; an empty function restores the real one. Each
 // returns the replacement it displaces.
 using MessageBoxHandler =

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <utility>
 
+#include "ui/Messages.h"
 #include "ui/dialogs/CommandDlg.h"
 
 namespace ui {
@@ -17,7 +18,9 @@ QuestionHandler& Replacement() {
 }  // namespace
 
 bool AskYesNo(const std::string& text, const std::string& caption) {
+  if (IsUnattended()) ReportUnattended(text, caption);
   if (Replacement()) return Replacement()(text, caption);
+  if (IsUnattended()) return false;
   QMessageBox box(QMessageBox::Question, ToQt(caption), ToQt(text),
                   QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
   return box.exec() == QMessageBox::Yes;

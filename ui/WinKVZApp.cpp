@@ -4,7 +4,10 @@
 
 #include <cstring>
 
+#include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
+#include <QTimer>
 
 #include "link/LogMessage.h"
 #include "operations/WinKVZDoc.h"
@@ -33,6 +36,7 @@ constexpr char kErrorCaption[] = "Error:";
 constexpr char kNoSound[] = "NONE";
 constexpr QSize kDefaultChildSize(560, 320);
 constexpr int kCascadeStep = 26;
+constexpr int kEndPollMs = 50;
 
 void PlaySetting(const std::string& path, bool wait) {
   if (path.empty() || platform::EqualsNoCase(path, kNoSound)) return;
@@ -96,6 +100,7 @@ CWinKVZApp::CWinKVZApp() {
 }
 
 CWinKVZApp::~CWinKVZApp() {
+  ui::SetUnattended(false);
   DestroyMainFrame_();
   if (m_document && ui::GetDocument() == m_document.get()) ui::SetDocument(nullptr);
   m_document.reset();
@@ -126,6 +131,11 @@ bool CWinKVZApp::InitInstance(const std::vector<std::string>& parameters) {
     ui::SetDocument(m_document.get());
   }
   CMcuInfo& info = m_document->m_mcuInfo;
+  // Known first, so that an unattended run shows no box from its start on.
+  m_startFlags = ParseStartFlags(parameters);
+  ui::SetUnattended(IsScriptMode(), [this](const std::string& text) {
+    if (m_document) m_document->ShowMessage(text, false, "");
+  });
 
   if (!info.ReadSystemInf()) {
     ui::ShowMessageBox(m_errorText, kErrorCaption, MessageIcon::kError);
@@ -137,16 +147,17 @@ bool CWinKVZApp::InitInstance(const std::vector<std::string>& parameters) {
     return false;
   }
   RegisterDocTemplates();
-  m_startFlags = ParseStartFlags(parameters);
 
   if (IsScriptMode()) {
     if (!info.ReadScriptInf()) {
       ui::ShowMessageBox(m_errorText, kErrorCaption, MessageIcon::kError);
       return false;
     }
+  } else {
+    // Only a start in script mode runs the start-up script.
     info.ResetScriptName();
   }
-  if (!StartupConnect(!IsScriptMode())) return false;
+  if (!StartupConnect(!IsScriptMode()) || m_endRequested) return false;
 
   PlaySetting(CurrentSettings.aplStartWav, false);
 
@@ -174,13 +185,19 @@ bool CWinKVZApp::StartupConnect(bool interactive) {
   for (;;) {
     document.InitialSetting(interactive);
     const DWORD status = document.GetStatus();
-    const ConnectStep step = ClassifyStartupStatus(status);
+    // A firmware update, whatever its outcome, ends the run; so does an end
+    // asked for while a dialog was in front.
+    const ConnectStep step = document.m_firmwareUpdateTried || m_endRequested
+                                 ? ConnectStep::kEnd
+                                 : ClassifyStartupStatus(status);
     if (step == ConnectStep::kConnected) {
       document.UpdateAllViews(HINT_SETTING_CHANGED);
       return true;
     }
     if (step == ConnectStep::kRetry) {
-      document.ClosePort();
+      // The programmer goes back to 9600 baud before the port closes: the
+      // next open reaches it there.
+      document.HandBackPort();
       document.m_bPortOpen = false;
       if (interactive) continue;  // the initial setting asks for the interface again
       // Without dialogs nobody can choose another interface: the interface of
@@ -191,7 +208,7 @@ bool CWinKVZApp::StartupConnect(bool interactive) {
       }
     }
     // The initial setting shows nothing without dialogs: say why the run ends.
-    if (!interactive && (status >> 8) != (kStatusCancelled >> 8)) {
+    if (!interactive && !m_endRequested && (status >> 8) != (kStatusCancelled >> 8)) {
       const std::string text =
           theLogMessage.error.empty() ? ErrorTextOfStatus(status) : theLogMessage.error;
       ui::ShowMessageBox(text, kErrorCaption, MessageIcon::kError);
@@ -228,6 +245,7 @@ void CWinKVZApp::ResumeWindows() {
 
 void CWinKVZApp::EndProcessing() {
   if (!m_document) return;
+  m_document->LeaveDataPhase();  // else the programmer takes the next frame as data
   m_document->ChangeBaudRate(9600);
   m_document->ClosePort();
 }
@@ -324,4 +342,34 @@ void CWinKVZApp::UpdateAllViews(int hint) {
     if (frame->View()) frame->View()->OnUpdate(hint);
   }
   m_mainFrame->RefreshCommands();
+}
+
+// ---- End asked for from outside ----
+
+void CWinKVZApp::RequestEnd() {
+  if (m_mainFrame) {
+    OnExit_();
+    return;
+  }
+  // During start-up: every dialog in front is cancelled, now and until
+  // the start-up has ended, and the start-up then ends the run.
+  m_endRequested = true;
+  CancelModalWindow_();
+  if (!m_endTimer) {
+    m_endTimer = std::make_unique<QTimer>();
+    m_endTimer->setInterval(kEndPollMs);
+    QObject::connect(m_endTimer.get(), &QTimer::timeout, [this] { CancelModalWindow_(); });
+  }
+  m_endTimer->start();
+}
+
+void CWinKVZApp::CancelModalWindow_() {
+  if (m_mainFrame) {
+    m_endTimer->stop();
+    return;
+  }
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    else modal->close();
+  }
 }

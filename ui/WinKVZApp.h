@@ -28,6 +28,7 @@
 #include "ui/CommandTable.h"
 #include "ui/Placement.h"
 
+class QTimer;
 class CWinKVZDoc;
 class CMainFrame;
 class CChildFrame;
@@ -80,6 +81,11 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
   int ExitInstance();
 
   bool StartupConnect(bool interactive);
+  // The end asked for from outside (a signal): Exit once the main window
+  // is there; during start-up every dialog in front is cancelled and the
+  // start-up ends the run.
+  void RequestEnd();
+  bool IsEndRequested() const { return m_endRequested; }
   void EndProcessing();
   void RegisterDocTemplates();
   void ResumeWindows();
@@ -150,6 +156,7 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
   void OnAbout_();
   void OnExit_();
   void DestroyMainFrame_();
+  void CancelModalWindow_();
 
   std::unique_ptr<CWinKVZDoc> m_document;
   std::unique_ptr<CAppDocumentUi> m_documentUi;
@@ -159,4 +166,6 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
   std::unique_ptr<CMainFrame> m_mainFrame;
   CommandHandlerMap m_handlers;
   IErrorTextSink* m_previousSink = nullptr;
+  bool m_endRequested = false;
+  std::unique_ptr<QTimer> m_endTimer;
 };

@@ -36,8 +36,9 @@ inline std::string ProfileText(const std::string& resume = "", int baudRate = 11
 
 class AppTestBed : public uitest::UiFixture {
  protected:
-  AppTestBed()
-      : runtimeEnv_("XDG_RUNTIME_DIR", runtime_.Path()),
+  explicit AppTestBed(emu::PtyOptions ptyOptions = {})
+      : pty(programmer, ptyOptions),
+        runtimeEnv_("XDG_RUNTIME_DIR", runtime_.Path()),
         currentDir_(devtest::FixturesDir()) {
     ui::SetQuestionHandler([this](const std::string& text, const std::string&) {
       questions.push_back(text);
@@ -92,7 +93,7 @@ class AppTestBed : public uitest::UiFixture {
   std::uint32_t ProgrammerLineRate() { return programmer.LineRate(); }
 
   emu::Programmer programmer;
-  emu::PtyServer pty{programmer};
+  emu::PtyServer pty;
   std::unique_ptr<CWinKVZApp> app;
   std::vector<std::string> questions;
 

@@ -3,6 +3,8 @@
 // run, what the end of the run writes and sends, the single instance and
 // the end by SIGTERM. The program is watched through its hooks for tests
 // (app/AppHooks.h) and the emulator through its --log.
+#include <signal.h>
+
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
@@ -210,6 +212,26 @@ TEST_F(AppEndToEnd, ASecondInstanceIsRefusedUnlessTheCheckIsOffAndSigtermEndsCle
   EXPECT_EQ(running.exitCode(), 0);
   EXPECT_NE(ReadBytes(first.profile).find("ResumeMenuID=32784, 32847, \r\n"), std::string::npos);
   EXPECT_EQ(ProfileValue(first, "Resume", "MainWindow").rfind("44, ", 0), 0u);
+}
+
+// The terminal closing (SIGHUP) ends the program as Exit does: placements
+// saved, the programmer back at 9600 baud, exit status 0.
+TEST_F(AppEndToEnd, SighupEndsThroughTheExitPath) {
+  Run run{home_, work_ / "hangup.INI", "hangup", false};
+  WriteBytes(run.profile, Profile("RS-232C", ""));
+  QProcess program;
+  StartProgram(program, run);
+  const std::string started = Snapshot(run, "main-window.png");
+  for (int i = 0; i < 600 && !fs::exists(started) && program.state() != QProcess::NotRunning; ++i)
+    program.waitForFinished(100);
+  ASSERT_TRUE(fs::exists(started)) << Messages(run);
+  ::kill(static_cast<pid_t>(program.processId()), SIGHUP);
+  ASSERT_TRUE(program.waitForFinished(kWaitMs));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(ProfileValue(run, "Resume", "MainWindow").rfind("44, ", 0), 0u);
+  StopEmulator();
+  EXPECT_NE(ReadBytes(work_ / "emulator.log").find("stopped: line rate 9600,"), std::string::npos);
 }
 
 }  // namespace

@@ -104,8 +104,12 @@ TEST_F(FirmwareUpdate, EscBeforeOkSendsNothingAndTheRunGoesOn) {
   EXPECT_EQ(bed.FirmwareTime(), "(absent)");
 }
 
+constexpr char kRebootBox[] =
+    "Information:WinKVZ2 is ended. Please reboot KVZ-S2 and application.";
+
 // A write that fails is a failure: its status stays and is shown, no
-// completion, no firmware time.
+// completion, no firmware time; the run ends all the same, with the
+// request to restart the programmer.
 TEST_F(FirmwareUpdate, AFailedWriteIsShownAndStoresNoFirmwareTime) {
   struct Case {
     const char* name;
@@ -129,7 +133,8 @@ TEST_F(FirmwareUpdate, AFailedWriteIsShownAndStoresNoFirmwareTime) {
 
     EXPECT_FALSE(bed.doc.InitialSetting(true));
     EXPECT_EQ(bed.doc.GetStatus(), c.status);
-    EXPECT_EQ(BoxTexts(bed), std::vector<std::string>{c.box});
+    EXPECT_EQ(BoxTexts(bed), (std::vector<std::string>{c.box, kRebootBox}));
+    EXPECT_TRUE(bed.doc.m_firmwareUpdateTried);
     EXPECT_EQ(bed.FirmwareTime(), "(absent)");
     EXPECT_EQ(bed.MonitorVersion(), "1.00.16");
     EXPECT_FALSE(seen.buttonsEnabled);
@@ -180,7 +185,7 @@ TEST_F(FirmwareUpdate, ADamagedFileIsRefusedAndNothingIsSent) {
                          "The firmware file is damaged; nothing was sent to KVZ-S2.\n" +
                          MakeFirmwareFilePath() + "\n" + c.fault});
     EXPECT_EQ(captions, std::vector<std::string>{"Error:"});
-    EXPECT_TRUE(bed.ui.boxes.empty());
+    EXPECT_EQ(BoxTexts(bed), std::vector<std::string>{kRebootBox});
     EXPECT_EQ(bed.FirmwareTime(), "(absent)");
     EXPECT_EQ(bed.emulator.programmer.LineRate(), 9600u);
   }
