@@ -204,7 +204,7 @@ TEST(InitialSetting, AFailedUnitReadAsksToTryAgain) {
 }
 
 // The firmware update road: the update succeeds, or its firmware write
-// fails and is then no success.
+// fails and is then no success; either way the run ends.
 TEST(InitialSetting, FirmwareUpdate) {
   for (const bool writeFails : {false, true}) {
     SCOPED_TRACE(writeFails ? "write fails" : "write succeeds");
@@ -240,13 +240,16 @@ TEST(InitialSetting, FirmwareUpdate) {
                 CProgrammerLink::GetHexField(image, record + 10, 2));
     } else {
       EXPECT_EQ(bed.doc.GetStatus(), 0x0101u);
-      ASSERT_EQ(boxTexts.size(), 1u);
-      EXPECT_EQ(boxTexts[0], "Error: System error (01)\n");
+      // The run ends all the same, with the request to restart.
+      EXPECT_EQ(boxTexts, (std::vector<std::string>{
+                              "Error: System error (01)\n",
+                              "Information:WinKVZ2 is ended. Please reboot KVZ-S2 and application."}));
       EXPECT_EQ(fileTime, "(absent)");
     }
     EXPECT_EQ(bed.emulator.programmer.LineRate(), 115200u);
     EXPECT_EQ(bed.ui.transferTexts.back(), "Firmware data is written in.");
     EXPECT_EQ(bed.ui.transferProgress.back(), writeFails ? 90 : 100);
+    EXPECT_TRUE(bed.doc.m_firmwareUpdateTried);
   }
 }
 
