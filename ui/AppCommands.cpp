@@ -124,13 +124,21 @@ void CWinKVZApp::OnDumpWindow_() {
   if (const CCommandDocTemplate* t = TemplateOf(ViewKind::kMemory)) OpenViewWindow(*t, true);
 }
 
+EnvironmentStep ClassifyEnvironmentStatus(DWORD status) {
+  const DWORD statusClass = status >> 8;
+  if (statusClass == 0x3000 || statusClass == 0xF000 || statusClass == 0xF003)
+    return EnvironmentStep::kAgain;
+  if (statusClass == (kStatusCancelled >> 8)) return EnvironmentStep::kCancelled;
+  return EnvironmentStep::kDone;
+}
+
 void CWinKVZApp::OnEnvironment_() {
-  DWORD statusClass = 0;
-  do {
+  EnvironmentStep step = EnvironmentStep::kAgain;
+  while (step == EnvironmentStep::kAgain) {
     m_document->InitialSetting(true);
-    statusClass = m_document->GetStatus() >> 8;
-  } while (statusClass == 0x3000 || statusClass == 0xF000 || statusClass == 0xF003);
-  if (statusClass == (kStatusCancelled >> 8)) return;
+    step = ClassifyEnvironmentStatus(m_document->GetStatus());
+  }
+  if (step == EnvironmentStep::kCancelled) return;
   m_document->UpdateAllViews(HINT_SETTING_CHANGED);
   SetRamDialogDefaults(m_document->m_mcuInfo);
 }

@@ -65,6 +65,11 @@ WORD ParseStartFlags(const std::vector<std::string>& parameters);
 // What the start-up connect does after one initial setting.
 enum class ConnectStep { kConnected, kRetry, kEnd };
 ConnectStep ClassifyStartupStatus(DWORD status);
+// What the Environment setting command does after one initial setting: run
+// it again (status classes 0x3000, 0xF000, 0xF003), stop without a hint
+// (cancelled), or send the hint and reset the dialogs' values.
+enum class EnvironmentStep { kAgain, kCancelled, kDone };
+EnvironmentStep ClassifyEnvironmentStatus(DWORD status);
 
 class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
  public:

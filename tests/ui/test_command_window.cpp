@@ -174,6 +174,19 @@ TEST_F(CommandWindow, WindowCommandsOpenOnceAndTheDumpWindowWaitsForItsView) {
   EXPECT_EQ(app->GetCommandState(ID_DUMP_WINDOW).enabled, !dump->placeholder);
 }
 
+// A view that owns the Save command.
+class SavingView : public QWidget, public IAppView {
+ public:
+  ViewKind Kind() const override { return ViewKind::kBatch; }
+  QWidget* Widget() override { return this; }
+  bool OnViewCommand(DWORD id) override {
+    saves += id == ID_FILE_SAVE ? 1 : 0;
+    return id == ID_FILE_SAVE;
+  }
+  CommandUiState ViewCommandState(DWORD id) const override { return {id == ID_FILE_SAVE, false}; }
+  int saves = 0;
+};
+
 TEST_F(CommandWindow, TheViewsCommandsAreDisabledUnlessTheActiveViewTakesThem) {
   StartApp();
   for (DWORD id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT_SETUP, ID_FILE_PRINT,
@@ -181,6 +194,17 @@ TEST_F(CommandWindow, TheViewsCommandsAreDisabledUnlessTheActiveViewTakesThem) {
     EXPECT_FALSE(app->GetCommandState(id).enabled) << id;
     EXPECT_FALSE(app->OnCommand(id)) << id;
   }
+  auto* frame = new CChildFrame({"TestWindow", "Test", 0, false});
+  auto* view = new SavingView;
+  MainFrame().AddChildFrame(frame);
+  frame->Create(view);
+  frame->show();
+  MainFrame().MdiArea()->setActiveSubWindow(frame);
+  EXPECT_TRUE(app->GetCommandState(ID_FILE_SAVE).enabled);
+  EXPECT_FALSE(app->GetCommandState(ID_FILE_OPEN).enabled);
+  EXPECT_TRUE(app->OnCommand(ID_FILE_SAVE));
+  EXPECT_EQ(view->saves, 1);
+  EXPECT_FALSE(app->OnCommand(ID_DUMP_START_ADDRESS));
 }
 
 TEST_F(CommandWindow, TheCountWindowFollowsCountedCommandsResetsAndSavesItsReport) {

@@ -14,6 +14,7 @@
 #include "ui/CommandTable.h"
 #include "ui/CountReport.h"
 #include "ui/OptionCommands.h"
+#include "ui/WinKVZApp.h"
 #include "ui/UiTestSupport.h"
 #include "ui/dialogs/DialogDefaults.h"
 #include "ui/dialogs/OffsetLogic.h"
@@ -129,6 +130,21 @@ TEST(CommandRuleTable, OptionItemsByCapability) {
               (CommandUiState{true, true}))
         << int{mode};
   }
+}
+
+TEST(EnvironmentCommand, RunsAgainForItsThreeClassesAndStopsQuietlyWhenCancelled) {
+  struct Case {
+    DWORD status;
+    EnvironmentStep step;
+  } cases[] = {
+      {0x300000, EnvironmentStep::kAgain},    {0x3000FF, EnvironmentStep::kAgain},
+      {0xF00000, EnvironmentStep::kAgain},    {0xF00312, EnvironmentStep::kAgain},
+      {0xFFFF00, EnvironmentStep::kCancelled}, {0, EnvironmentStep::kDone},
+      {0x8200, EnvironmentStep::kDone},       {0xF00100, EnvironmentStep::kDone},
+      {0x300100, EnvironmentStep::kDone},     {0xB000, EnvironmentStep::kDone},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ClassifyEnvironmentStatus(c.status), c.step) << std::hex << c.status;
 }
 
 // ---- Toggles ----
