@@ -10,6 +10,7 @@
 #include "operations/WinKVZDoc.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "platform/Paths.h"
 #include "platform/RegularFile.h"
 #include "platform/Strings.h"
 
@@ -250,7 +251,17 @@ bool CHexDownload::DownloadHxw_(const std::string& path, DWORD offset, bool log)
   return true;
 }
 
-// ---- The document's download at an explicit offset ----
+// ---- The document's downloads ----
+
+bool CWinKVZDoc::Download(const std::string& path, bool log) {
+  SetCurrentDirToExeDir();  // a name without a folder is one in the program folder
+  CHexDownload job(m_link, m_mcuInfo, m_ui.jobs, true);
+  m_pLogMessage->Clear();  // a job that composes nothing leaves no earlier text to log
+  const bool ok = job.Download(path, static_cast<DWORD>(m_mcuInfo.ramOffsetDiff1), true);
+  if (log && !m_pLogMessage->text.empty()) OutputLogMessage(true);
+  if (ok) UpdateAllViews(HINT_RAM_CHANGED);
+  return ok;
+}
 
 bool CWinKVZDoc::DownloadAt(const std::string& path, DWORD offset) {
   CHexDownload job(m_link, m_mcuInfo, m_ui.jobs, true);

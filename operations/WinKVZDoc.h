@@ -159,6 +159,22 @@ class CWinKVZDoc : public ILinkHost {
   // the entry ends again when the collation succeeded. No log.
   bool CollateIdAndEnter(DWORD idAddress, const std::string& idCode);
 
+  // ---- HEX transfer and dump ----
+  // Relative paths are taken from the program folder (made current first).
+  // Download: the file into programmer RAM at its addresses plus the RAM
+  // offset difference of pair 1 (always), with its progress window;
+  // HINT_RAM_CHANGED after a success. Upload: start .. end (file
+  // addresses; RAM is read at those plus the offset difference in offset
+  // mode) into a file, format 0 Intel HEX, 1 Motorola S; no hint. With
+  // `log` the result text goes to the log. FALSE with the link's status
+  // (kStatusJobCancelled when the user cancelled).
+  bool Download(const std::string& path, bool log);
+  bool Upload(const std::string& path, DWORD start, DWORD end, int format, bool log);
+  // The device dump of start .. end into the log (layout 0 bytes, 1 words,
+  // 2 double words, 3 9-bit and 4 10-bit cells) under its Command Cancel
+  // window over the main window.
+  bool Dump(DWORD start, DWORD end, BYTE layout, bool log);
+
   // ---- Offsets ----
   // RAM pairs: (address as shown, RAM address used); MCU pairs: (RAM
   // address, MCU address). Only pair 1 of each kind is checked.

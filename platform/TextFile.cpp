@@ -138,12 +138,13 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& target
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+bool AtomicFileWriter::Open(const std::string& path) {
+  Abandon();
   if (path.empty()) return false;
   // A link is kept a link: the file it names is the one replaced.
-  const std::string target = LinkTarget(path);
+  target_ = LinkTarget(path);
   struct stat st{};
-  const bool existed = stat(target.c_str(), &st) == 0;
+  const bool existed = stat(target_.c_str(), &st) == 0;
   if (existed) {
     // Only a regular file is replaced, and only one that may be written: a
     // file without write permission stays as it is, as a write into it fails.
@@ -151,53 +152,78 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
       errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
       return false;
     }
-    if ((st.st_mode & 0222) == 0 || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    if ((st.st_mode & 0222) == 0 || faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
       errno = EACCES;
       return false;
     }
   }
 
   static std::atomic<unsigned> counter{0};
-  std::string folder = FolderOf(target);
-  RemoveStaleTemporaries(folder, target);
-  std::string temp;
+  folder_ = FolderOf(target_);
+  RemoveStaleTemporaries(folder_, target_);
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = JoinPath(folder, "." + FileNameOf(target) + kTempMark + std::to_string(getpid()) + "_" +
-                                std::to_string(counter.fetch_add(1)));
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    temp_ = JoinPath(folder_, "." + FileNameOf(target_) + kTempMark + std::to_string(getpid()) +
+                                  "_" + std::to_string(counter.fetch_add(1)));
+    fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
-
-  bool ok = true;
   if (existed) fchmod(fd, st.st_mode & 07777);  // keep the permissions of the old file
+  fd_ = fd;
+  ok_ = true;
+  return true;
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
-  while (ok && left > 0) {
-    ssize_t n = write(fd, p, left);
+  while (ok_ && left > 0) {
+    ssize_t n = write(fd_, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
+      ok_ = false;
     } else {
       p += n;
       left -= static_cast<std::size_t>(n);
     }
   }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(temp.c_str(), target.c_str()) != 0) ok = false;
+  return ok_;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (fd_ < 0) return false;
+  bool ok = ok_;
+  if (ok && fsync(fd_) != 0) ok = false;
+  if (close(fd_) != 0) ok = false;
+  fd_ = -1;
+  if (ok && rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
   if (!ok) {
-    unlink(temp.c_str());
+    unlink(temp_.c_str());
+    ok_ = false;
     return false;
   }
+  ok_ = false;
   // Make the rename itself durable; a folder that cannot be synced is no error.
-  int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);
   }
   return true;
+}
+
+void AtomicFileWriter::Abandon() {
+  if (fd_ < 0) return;
+  close(fd_);
+  unlink(temp_.c_str());
+  fd_ = -1;
+  ok_ = false;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  AtomicFileWriter file;
+  return file.Open(path) && file.Write(bytes) && file.Commit();
 }
 
 }  // namespace platform

@@ -56,4 +56,26 @@ class TextWriter {
 // rename). The bytes are written as given.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 
+// The same in steps, for files written piece by piece: Open makes the
+// temporary file (FALSE, errno set, when the target may not be written),
+// Write appends, Commit renames it over the target. A writer that is not
+// committed (Abandon, or its end) removes its temporary file and leaves the
+// target exactly as it was.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter() { Abandon(); }
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  bool Open(const std::string& path);
+  bool Write(std::string_view bytes);
+  bool Commit();
+  void Abandon();
+
+ private:
+  std::string target_, folder_, temp_;
+  int fd_ = -1;
+  bool ok_ = false;
+};
+
 }  // namespace platform
