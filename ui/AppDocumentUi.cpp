@@ -34,11 +34,14 @@ void CAppDocumentUi::LogFileChanged(const std::string& path) {
 
 bool CAppDocumentUi::ChooseLogFile(std::string& path) {
   ui::FileDialogRequest request;
-  request.mode = ui::FileDialogMode::kSave;  // a new name may be typed
+  request.mode = ui::FileDialogMode::kOpen;
+  request.mustExist = false;  // a new name may be typed
   request.filter = kLogFileFilter;
+  request.title = kLogFileDialogTitle;
+  request.defaultExtension = kLogFileExtension;
   const std::optional<std::string> chosen = ui::ChooseFile(request);
   if (!chosen) return false;
-  path = WithLogExtension(*chosen);
+  path = *chosen;
   return true;
 }
 

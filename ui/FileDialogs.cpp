@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Paths.h"
 #include "ui/dialogs/CommandDlg.h"
 
 namespace ui {
@@ -44,17 +45,30 @@ std::string QtNameFilter(const std::string& filter) {
   return result;
 }
 
+std::string WithDefaultExtension(const std::string& path, const std::string& extension) {
+  const std::string name = platform::FileNameOf(path);
+  if (extension.empty() || name.empty() || name.find('.') != std::string::npos) return path;
+  return path + "." + extension;
+}
+
 std::optional<std::string> ChooseFile(const FileDialogRequest& request) {
-  if (Replacement()) return Replacement()(request);
-  const QString filter = ToQt(QtNameFilter(request.filter));
-  const QString initial = ToQt(request.initialName);
-  QString chosen = request.mode == FileDialogMode::kSave
-                       ? QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
-                                                      initial, filter)
-                       : QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
-                                                      initial, filter);
-  if (chosen.isEmpty()) return std::nullopt;
-  return FromQt(chosen);
+  std::optional<std::string> chosen;
+  if (Replacement()) {
+    chosen = Replacement()(request);
+  } else {
+    const bool save = request.mode == FileDialogMode::kSave;
+    QFileDialog dialog(QApplication::activeWindow(), ToQt(request.title), ToQt(request.initialName),
+                       ToQt(QtNameFilter(request.filter)));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile
+                                                  : QFileDialog::ExistingFile);
+    if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(ToQt(request.defaultExtension));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+      chosen = FromQt(dialog.selectedFiles().first());
+    }
+  }
+  if (!chosen || chosen->empty()) return std::nullopt;
+  return WithDefaultExtension(*chosen, request.defaultExtension);
 }
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {

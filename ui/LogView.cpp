@@ -6,19 +6,12 @@
 
 #include "link/LogMessage.h"
 #include "operations/WinKVZDoc.h"
-#include "platform/Paths.h"
 #include "ui/ChildFrame.h"
 #include "ui/CommandIds.h"
 #include "ui/dialogs/CommandDlg.h"
 
 namespace {
 bool g_firstLogView = true;
-}
-
-std::string WithLogExtension(const std::string& path) {
-  const std::string name = platform::FileNameOf(path);
-  if (name.empty() || name.find('.') != std::string::npos) return path;
-  return path + ".log";
 }
 
 CLogView::CLogView(CWinKVZDoc& document, QWidget* parent)
@@ -48,6 +41,17 @@ void CLogView::AppendText(const std::string& text) {
   cursor.insertText(ui::ToQt(text));
   setTextCursor(cursor);
   ensureCursorVisible();
+}
+
+void CLogView::showEvent(QShowEvent* event) {
+  QPlainTextEdit::showEvent(event);
+  if (textCursor().atEnd()) ensureCursorVisible();
+}
+
+void CLogView::resizeEvent(QResizeEvent* event) {
+  const bool atEnd = textCursor().atEnd();
+  QPlainTextEdit::resizeEvent(event);
+  if (atEnd) ensureCursorVisible();
 }
 
 std::string CLogView::Text() const { return ui::FromQt(toPlainText()); }

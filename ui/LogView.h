@@ -10,13 +10,11 @@
 
 class CWinKVZDoc;
 
-// The filter and title of the Logon file dialog.
+// The filter, title and default extension of the Logon file dialog.
 inline constexpr char kLogFileFilter[] = "Log Files (*.log)|*.log|All Files (*.*)|*.*||";
 inline constexpr char kLogFileDialogTitle[] = "KVZ-S2 Log File";
+inline constexpr char kLogFileExtension[] = "log";
 inline constexpr char kLogTitleSeparator[] = " : ";
-
-// A chosen log file name without an extension gets ".log".
-std::string WithLogExtension(const std::string& path);
 
 class CLogView : public QPlainTextEdit, public IAppView {
   Q_OBJECT
@@ -39,6 +37,12 @@ class CLogView : public QPlainTextEdit, public IAppView {
   // The first Log view of the run shows the start-up result; later ones do
   // not. Reset for a new run.
   static void ResetFirstLogView();
+
+ protected:
+  // While the caret is at the end of the text, the newest line stays in
+  // sight when the window is shown or resized.
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   CWinKVZDoc& m_document;

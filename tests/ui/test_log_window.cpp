@@ -3,10 +3,13 @@
 // title names it; closing the window closes it; a write error is reported
 // once and ends the file.
 #include <QAction>
+#include <QApplication>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "ui/AppTestBed.h"
 #include "ui/CommandIds.h"
+#include "ui/LogView.h"
 
 namespace {
 
@@ -66,6 +69,10 @@ TEST_F(LogWindow, LogonFromTheToolbarEmptiesAnExistingFile) {
   LogButton(ID_LOGON)->trigger();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].filter, "Log Files (*.log)|*.log|All Files (*.*)|*.*||");
+  EXPECT_EQ(requests[0].title, "KVZ-S2 Log File");
+  EXPECT_EQ(requests[0].defaultExtension, "log");
+  EXPECT_EQ(requests[0].mode, ui::FileDialogMode::kOpen);
+  EXPECT_FALSE(requests[0].mustExist);
   // A name without an extension gets ".log".
   EXPECT_EQ(LogTitle(), "KVZ-S2 Log : " + path + ".log");
   EXPECT_TRUE(Document().IsLogFileOpen());
@@ -89,6 +96,16 @@ TEST_F(LogWindow, ClosingTheWindowClosesTheFileAndTheNextTextOpensAPlainWindow) 
   EXPECT_EQ(LogText(), "next\n");
   EXPECT_EQ(LogTitle(), "KVZ-S2 Log");
   EXPECT_EQ(platform_test::ReadBytes(path), "");
+}
+
+TEST_F(LogWindow, TheFirstWindowShowsTheNewestLineOfTheStartUpText) {
+  auto* view = dynamic_cast<CLogView*>(app->FindView(ViewKind::kLog));
+  ASSERT_NE(view, nullptr);
+  QApplication::processEvents();
+  QScrollBar* bar = view->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the start-up text fits the window: " << LogText();
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_TRUE(view->viewport()->rect().contains(view->cursorRect()));
 }
 
 TEST_F(LogWindow, AWriteErrorIsReportedOnceAndEndsTheFile) {
