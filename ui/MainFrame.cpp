@@ -17,6 +17,7 @@
 #include "ui/ChildFrame.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
+#include "ui/KeyStatePanes.h"
 #include "ui/Placement.h"
 #include "ui/ToolIcons.h"
 #include "ui/WinKVZApp.h"
@@ -63,6 +64,7 @@ void CMainFrame::BuildMenus_() {
       }
       const CommandInfo* command = FindCommand(id);
       QAction* action = menu->addAction(ui::ToQt(command->menuText));
+      action->setStatusTip(ui::ToQt(ToolTipOf(id)));  // the prompt while highlighted
       if (*command->shortcut) action->setShortcut(QKeySequence(ui::ToQt(command->shortcut)));
       action->setCheckable(command->checkable);
       connect(action, &QAction::triggered, this, [this, id] { m_app.OnCommand(id); });
@@ -95,12 +97,7 @@ void CMainFrame::BuildToolBar_() {
 void CMainFrame::BuildStatusBar_() {
   m_messagePane = new QLabel(QStringLiteral("Ready"), this);
   statusBar()->addWidget(m_messagePane, 1);
-  for (const char* indicator : {"KANA", "CAP", "NUM", "SCRL"}) {
-    auto* pane = new QLabel(ui::ToQt(indicator), this);
-    pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pane->setEnabled(false);  // the lock states are not followed here
-    statusBar()->addPermanentWidget(pane);
-  }
+  m_keyPanes = new CKeyStatePanes(statusBar());
 }
 
 int CMainFrame::Border_() const { return style()->pixelMetric(QStyle::PM_DefaultFrameWidth); }

@@ -12,6 +12,7 @@
 
 class CWinKVZApp;
 class CChildFrame;
+class CKeyStatePanes;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -36,6 +37,7 @@ class CMainFrame : public QMainWindow {
   QMdiArea* MdiArea() const { return m_mdiArea; }
   QToolBar* MainToolBar() const { return m_toolBar; }
   QLabel* MessagePane() const { return m_messagePane; }
+  CKeyStatePanes* KeyPanes() const { return m_keyPanes; }
   void AddChildFrame(CChildFrame* frame);
   // The live child frames in the order they were created.
   std::vector<CChildFrame*> ChildFrames() const;
@@ -71,6 +73,7 @@ class CMainFrame : public QMainWindow {
   QMdiArea* m_mdiArea = nullptr;
   QToolBar* m_toolBar = nullptr;
   QLabel* m_messagePane = nullptr;
+  CKeyStatePanes* m_keyPanes = nullptr;
   std::map<DWORD, QAction*> m_menuActions;
   std::map<DWORD, QAction*> m_toolActions;
   bool m_destroyed = false;

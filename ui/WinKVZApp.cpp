@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "ui/LogView.h"
 #include "ui/MainFrame.h"
 #include "ui/Messages.h"
+#include "ui/ProgramIcon.h"
 #include "ui/SetupDialogs.h"
 #include "ui/StatusViews.h"
 
@@ -115,6 +117,7 @@ const OpenWindowList& CWinKVZApp::GetOpenWindowList() const { return CChildFrame
 // ---- Start-up ----
 
 bool CWinKVZApp::InitInstance(const std::vector<std::string>& parameters) {
+  QApplication::setWindowIcon(ProgramIcon());  // of the frames and the dialogs too
   // The document, with the user interface's parts.
   if (!m_document) {
     m_document = std::make_unique<CWinKVZDoc>();
@@ -222,8 +225,10 @@ void CWinKVZApp::RegisterDocTemplates() {
       {ViewKind::kMcu, ID_DEVICE_STATUS_WINDOW, MakeFrame<CMCUFrame>, MakeView<CMCUView>},
       {ViewKind::kSerial, ID_COM_STATUS_WINDOW, MakeFrame<CSerialFrame>, MakeView<CSerialView>},
       {ViewKind::kLog, ID_LOG_WINDOW, MakeFrame<CLogFrame>, MakeView<CLogView>},
-      {ViewKind::kMemory, ID_DUMP_WINDOW, MakeFrame<CMemoryFrame>, MakePlaceholder<ViewKind::kMemory>, true},
-      {ViewKind::kBatch, ID_SCRIPT_WINDOW, MakeFrame<CBatchFrame>, MakePlaceholder<ViewKind::kBatch>},
+      {ViewKind::kMemory, ID_DUMP_WINDOW, MakeFrame<CMemoryFrame>,
+       MakePlaceholder<ViewKind::kMemory>, true},
+      {ViewKind::kBatch, ID_SCRIPT_WINDOW, MakeFrame<CBatchFrame>,
+       MakePlaceholder<ViewKind::kBatch>, false, false},
       {ViewKind::kCount, ID_COMMAND_COUNT_WINDOW, MakeFrame<CCountFrame>, MakeView<CCountView>},
   };
 }
@@ -238,7 +243,13 @@ const CCommandDocTemplate* CWinKVZApp::TemplateOf(ViewKind kind) const {
 void CWinKVZApp::ResumeWindows() {
   std::vector<DWORD> ids;
   if (!LoadOpenWindowList(ids)) return;
-  for (DWORD id : ids) OnCommand(id);
+  for (DWORD id : ids) {
+    const bool notYet =
+        std::any_of(m_templates.begin(), m_templates.end(), [id](const CCommandDocTemplate& t) {
+          return t.commandId == id && (!t.reopens || t.placeholder);
+        });
+    if (!notYet) OnCommand(id);
+  }
 }
 
 // ---- Shut-down ----

@@ -94,9 +94,7 @@ TEST_F(EnvSettingLogicTest, DevicePagesShowTheChosenDevicesChoices) {
     EXPECT_EQ(e.tvddOutput ? 1 : 0, logic.WorkingInfo().tVddType);
     EXPECT_EQ(e.tvddInputEnabled, logic.Control(TVddInput).enabled);
     EXPECT_EQ(e.idEnabled, logic.Control(IdCode).enabled);
-    if (e.idEnabled) {
-      EXPECT_EQ(e.idAddress, logic.Control(IdAddress).text);
-    }
+    EXPECT_EQ(e.idAddress, logic.Control(IdAddress).text);
     EXPECT_EQ(e.protectEnabled, logic.Control(ProtectBlock).enabled);
   }
 }
@@ -231,6 +229,29 @@ TEST_F(EnvSettingLogicTest, ClockSpeedShownAndStoredAgreeUpToTheDeviceMaximum) {
     EXPECT_EQ(c.shown, logic.Control(ClockTimingSlider).position);
     EXPECT_EQ(c.text, logic.Control(ClockTimingText).text);
   }
+}
+
+TEST_F(EnvSettingLogicTest, ADeviceWithoutAnIdSectionShowsNoIdSettingOfTheDeviceBefore) {
+  EnvSettingLogic logic = Open(1);
+  logic.ClickIdAutoCheck(true);
+  ASSERT_EQ("0000FFDFh", logic.Control(IdAddress).text);
+  logic.SelectDevice(1);  // no ID section
+  EXPECT_EQ("", logic.Control(IdAddress).text);
+  EXPECT_FALSE(logic.Control(IdAutoCheck).checked);
+  EXPECT_FALSE(logic.Control(IdAutoCheck).enabled);
+  EXPECT_EQ(0, logic.WorkingInfo().idAutoCheck);
+}
+
+TEST_F(EnvSettingLogicTest, AHighLowClockDeviceStoresTheTimingItShows) {
+  EnvSettingLogic logic = Open(1);
+  ASSERT_EQ(3, logic.WorkingInfo().clockTimingBps);  // the first device: 1Mbps
+  logic.SelectDevice(1);  // H/L: the device's default timing, fixed
+  const EnvControl& slider = logic.Control(ClockTimingSlider);
+  EXPECT_EQ("500Kbps", logic.Control(ClockTimingText).text);
+  EXPECT_EQ(2, slider.position);
+  EXPECT_EQ(2, logic.WorkingInfo().clockTimingBps);
+  logic.Ok(true);
+  EXPECT_EQ(2, CurrentSettings.clockTimingBps);
 }
 
 TEST_F(EnvSettingLogicTest, IdCodeLengthFollowsFormatAndSize) {

@@ -358,6 +358,8 @@ void EnvSettingLogic::SelectDevice(int item) {
     slider.maximum = 5;
     if (m_info.HasClockTimingHL(d)) {
       CurrentSettings.clockTimingBps = m_info.GetDefaultClockTiming(d);
+      // The timing shown is the one stored and sent.
+      m_info.clockTimingBps = CurrentSettings.clockTimingBps;
       slider.position = CurrentSettings.clockTimingBps;
       SetClockText(slider.position);
       slider.enabled = false;
@@ -685,6 +687,9 @@ void EnvSettingLogic::SelectBaudRate(int item) {
 void EnvSettingLogic::FillIdPage(int d, const std::string& unit, const std::string& name) {
   if (!m_info.HasIdCode(d)) {
     EnableGroup(*this, kIdGroup, false);
+    // Nothing of the device chosen before stays on the page.
+    Control(IdAddress).text.clear();
+    Control(IdAutoCheck).checked = false;
     m_idAutoCheck = 0;
     m_info.idAutoCheck = 0;
     return;

@@ -1,0 +1,125 @@
+// Details of the main window as the user meets them: the status bar's
+// prompts and key indicators, the program's icon, and the windows of the
+// last run that come back.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "ui/AppTestBed.h"
+#include "ui/CommandIds.h"
+#include "ui/CommandTable.h"
+#include "ui/KeyStatePanes.h"
+#include "ui/ProgramIcon.h"
+#include "ui/dialogs/OffsetDlg.h"
+
+namespace {
+
+using apptest::ProfileText;
+
+class FrameDetails : public apptest::AppTestBed {
+ protected:
+  void StartScriptMode(const std::string& resume = "") {
+    WriteProfile(ProfileText(resume));
+    ASSERT_TRUE(StartEmulator());
+    ASSERT_TRUE(Start());
+  }
+};
+
+QImage Picture(const QIcon& icon) { return icon.pixmap(32, 32).toImage(); }
+
+TEST_F(FrameDetails, TheStatusBarShowsThePromptOfTheHighlightedMenuItem) {
+  StartScriptMode();
+  QAction* fileItem = MainFrame().menuBar()->actions().first();
+  QMenu* fileMenu = fileItem->menu();
+  ASSERT_NE(fileMenu, nullptr);
+  MainFrame().menuBar()->setActiveAction(fileItem);  // opens the menu from the menu bar
+  QApplication::processEvents();
+  ASSERT_TRUE(fileMenu->isVisible());
+  int checked = 0;
+  for (QAction* action : fileMenu->actions()) {
+    if (action->isSeparator() || !action->isEnabled()) continue;  // only enabled items highlight
+    EXPECT_FALSE(action->statusTip().isEmpty()) << action->text().toStdString();
+    fileMenu->setActiveAction(action);
+    EXPECT_EQ(MainFrame().statusBar()->currentMessage(), action->statusTip()) << action->text().toStdString();
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+  fileMenu->hide();
+  // Each menu item has its prompt.
+  const QAction* download = MainFrame().MenuAction(ID_DOWNLOAD);
+  ASSERT_NE(download, nullptr);
+  EXPECT_EQ(download->statusTip().toStdString(), ToolTipOf(ID_DOWNLOAD));
+}
+
+TEST_F(FrameDetails, KeyIndicatorsFollowTheKeysOrAreHiddenWhereNothingTellsThem) {
+  StartScriptMode();
+  CKeyStatePanes* panes = MainFrame().KeyPanes();
+  ASSERT_NE(panes, nullptr);
+  platform_test::TempFolder leds;
+  panes->SetLedFolder(leds / "none");
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(panes->Pane(i)->isVisibleTo(&MainFrame())) << i;
+
+  leds.Write("input2::capslock/brightness", "1\n");
+  leds.Write("input2::numlock/brightness", "0\n");
+  panes->SetLedFolder(leds.Path());
+  EXPECT_FALSE(panes->Pane(0)->isVisibleTo(&MainFrame()));  // no kana light
+  EXPECT_TRUE(panes->Pane(1)->isVisibleTo(&MainFrame()));
+  EXPECT_EQ(panes->Pane(1)->text(), "CAP");
+  EXPECT_TRUE(panes->Pane(2)->isVisibleTo(&MainFrame()));
+  EXPECT_EQ(panes->Pane(2)->text(), "");
+  leds.Write("input2::numlock/brightness", "1\n");
+  leds.Write("input2::capslock/brightness", "0\n");
+  panes->Update();
+  EXPECT_EQ(panes->Pane(1)->text(), "");
+  EXPECT_EQ(panes->Pane(2)->text(), "NUM");
+}
+
+TEST_F(FrameDetails, TheProgramItsFramesAndDialogsCarryTheProgramIcon) {
+  StartScriptMode();
+  const QImage own = Picture(ProgramIcon());
+  ASSERT_FALSE(own.isNull());
+  EXPECT_EQ(Picture(QApplication::windowIcon()), own);
+  EXPECT_EQ(Picture(MainFrame().windowIcon()), own);
+  for (CChildFrame* frame : MainFrame().ChildFrames()) {
+    EXPECT_EQ(Picture(frame->windowIcon()), own) << frame->Title();
+  }
+  COffsetDlg dialog(Document());
+  EXPECT_EQ(Picture(dialog.windowIcon()), own);
+  EXPECT_TRUE(uitest::Screenshot(&MainFrame(), "main-frame-icon"));
+  QLabel picture;
+  picture.setPixmap(ProgramIcon().pixmap(128, 128));
+  picture.show();
+  EXPECT_TRUE(uitest::Screenshot(&picture, "program-icon"));
+}
+
+// Answers the modal windows as they come up with OK.
+void AcceptModals(int count) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, count, seen = 0]() mutable {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->accept();
+    if (++seen == count) timer->deleteLater();
+  });
+  timer->start();
+}
+
+TEST_F(FrameDetails, AWindowThatCannotOpenYetIsSkippedWhenTheLastRunsWindowsReopen) {
+  // The script window (not built yet) was open at the end of the last run.
+  WriteProfile(ProfileText("32802, 32847, 32780, "));
+  programmer.WithState([](emu::ProgrammerState& s) { s.monitorVersion = {0x01, 0x10, 0x00}; });
+  ASSERT_TRUE(StartEmulator());
+  AcceptModals(2);
+  ASSERT_TRUE(Start({})) << (boxes.empty() ? "" : boxes[0]);
+  EXPECT_EQ(FrameTitles(), (std::vector<std::string>{"Com I/F Status", "Device Status", "KVZ-S2 Log"}));
+  EXPECT_EQ(CChildFrame::OpenWindows().Ids(), (std::vector<DWORD>{32802, 32780, 32784}));
+}
+
+}  // namespace
