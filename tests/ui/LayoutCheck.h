@@ -212,18 +212,21 @@ inline int Depth(const QWidget* widget) {
 // Lets every layout under `root` place its widgets anew, outer ones first,
 // as the event loop would once the pending layout requests are handled.
 inline void Settle(QWidget* root) {
-  QApplication::processEvents();
-  QList<QWidget*> widgets = root->findChildren<QWidget*>();
-  widgets.prepend(root);
-  std::stable_sort(widgets.begin(), widgets.end(),
-                   [](QWidget* a, QWidget* b) { return Depth(a) < Depth(b); });
-  for (QWidget* widget : widgets) {
-    if (widget->layout()) widget->layout()->invalidate();
+  // A size hint computed during a pass (lists that size to their contents)
+  // may ask for another one: a few passes, the last one after the events.
+  for (int pass = 0; pass < 3; ++pass) {
+    QApplication::processEvents();
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    std::stable_sort(widgets.begin(), widgets.end(),
+                     [](QWidget* a, QWidget* b) { return Depth(a) < Depth(b); });
+    for (QWidget* widget : widgets) {
+      if (widget->layout()) widget->layout()->invalidate();
+    }
+    for (QWidget* widget : widgets) {
+      if (widget->layout()) widget->layout()->activate();
+    }
   }
-  for (QWidget* widget : widgets) {
-    if (widget->layout()) widget->layout()->activate();
-  }
-  QApplication::processEvents();
 }
 
 // Walks the pages of every tab and stacked widget under `root`, depth first,
