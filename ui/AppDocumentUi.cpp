@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 
 #include "ui/CommandIds.h"
 #include "ui/FileDialogs.h"
@@ -9,6 +10,8 @@
 #include "ui/Messages.h"
 #include "ui/Questions.h"
 #include "ui/WinKVZApp.h"
+#include "ui/dialogs/JobWindows.h"
+#include "ui/MainFrame.h"
 
 namespace {
 
@@ -67,3 +70,63 @@ void CAppDocumentUi::EndWaitCursor() {
 void CAppDocumentUi::UpdateAllViews(int hint) { m_app.UpdateAllViews(hint); }
 
 void CAppDocumentUi::PumpWaitingMessages() { QCoreApplication::processEvents(); }
+
+// ---- Job windows ----
+
+namespace {
+
+// A job window as the job sees it: the window may be gone (the user's
+// Cancel deletes it), so it is held weakly; the cancel flag is this
+// object's.
+class JobWindow : public IJobWindow {
+ public:
+  template <class Open>
+  explicit JobWindow(Open open) {
+    m_window = open(&m_cancelFlag);
+  }
+  ~JobWindow() override { Close(); }
+  bool IsOpen() const { return !m_window.isNull(); }
+
+  void SetProgress(int percent) override {
+    if (auto* progress = qobject_cast<CProgressDlg*>(m_window.data())) progress->SetProgress(percent);
+  }
+  void ProcessEvents() override { QCoreApplication::processEvents(); }
+  bool CancelRequested() override { return m_cancelFlag == 1 && !m_closedByJob; }
+  void Close() override {
+    if (m_cancelFlag == 1 || m_closedByJob) return;  // closed already: not a second time
+    m_closedByJob = true;
+    if (m_window) m_window->OnCancel();
+  }
+  CJobWindowDlg* Window() const { return m_window.data(); }
+
+ private:
+  int m_cancelFlag = 0;
+  bool m_closedByJob = false;
+  QPointer<CJobWindowDlg> m_window;
+};
+
+}  // namespace
+
+std::unique_ptr<IJobWindow> CAppDocumentUi::OpenProgressWindow(const std::string& message,
+                                                               const std::string& caption) {
+  QWidget* parent = QApplication::activeWindow();
+  if (!parent) parent = m_app.GetMainFrame();
+  auto window = std::make_unique<JobWindow>([&](int* flag) -> CJobWindowDlg* {
+    CProgressDlg* dialog = CProgressDlg::Show(flag, parent);
+    if (dialog) dialog->Setup(ui::ToQt(message), ui::ToQt(caption), 0);
+    return dialog;
+  });
+  if (!window->IsOpen()) return nullptr;
+  return window;
+}
+
+std::unique_ptr<IJobWindow> CAppDocumentUi::OpenCancelWindow(const std::string& caption) {
+  QWidget* parent = m_app.GetMainFrame();
+  auto window = std::make_unique<JobWindow>([&](int* flag) -> CJobWindowDlg* {
+    CCommandCancelDlg* dialog = CCommandCancelDlg::Create(flag, parent);
+    if (dialog) dialog->setWindowTitle(ui::ToQt(caption));
+    return dialog;
+  });
+  if (!window->IsOpen()) return nullptr;
+  return window;
+}

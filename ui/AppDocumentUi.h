@@ -1,7 +1,7 @@
 #pragma once
 // The user interface as the document uses it (DocumentUi): the Log window,
 // message boxes and questions, the wait cursor, the views' update hints and
-// the message pump, over the application's windows.
+// the message pump and the job windows, over the application's windows.
 #include "operations/DocumentUi.h"
 
 class CWinKVZApp;
@@ -10,7 +10,8 @@ class CAppDocumentUi : public ILogWindow,
                        public IMessageBoxes,
                        public IWaitCursor,
                        public IViewUpdates,
-                       public IMessagePump {
+                       public IMessagePump,
+                       public IJobWindows {
  public:
   explicit CAppDocumentUi(CWinKVZApp& app) : m_app(app) {}
 
@@ -37,6 +38,13 @@ class CAppDocumentUi : public ILogWindow,
   void UpdateAllViews(int hint) override;
   // Runs the events waiting in the queue, then returns.
   void PumpWaitingMessages() override;
+
+  // ---- IJobWindows ----
+  // The progress window over the window active at the moment (the main
+  // window when none is), the Command Cancel window over the main window.
+  std::unique_ptr<IJobWindow> OpenProgressWindow(const std::string& message,
+                                                 const std::string& caption) override;
+  std::unique_ptr<IJobWindow> OpenCancelWindow(const std::string& caption) override;
 
  private:
   CWinKVZApp& m_app;

@@ -129,6 +129,7 @@ bool CWinKVZApp::InitInstance(const std::vector<std::string>& parameters) {
     parts.waitCursor = m_documentUi.get();
     parts.views = m_documentUi.get();
     parts.pump = m_documentUi.get();
+    parts.jobs = m_documentUi.get();
     parts.dialogs = m_setupDialogs.get();
     m_document->SetUi(parts);
     ui::SetDocument(m_document.get());
