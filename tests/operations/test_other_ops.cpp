@@ -223,6 +223,34 @@ TEST(BootOperations, DownloadAndVersionOfTheBootProgram) {
       << bed.ui.logText;
 }
 
+// A boot program linked above its RAM address (0x400, loaded at 0): the
+// offset wraps and the program reaches the target; one that does not fit
+// the programmer RAM is refused before anything is sent.
+TEST(BootOperations, AProgramLinkedAboveItsRamAddressIsDownloaded) {
+  DeviceBed bed(kKM16X64, {"device=KM16X64"});
+  ASSERT_TRUE(bed.Start()) << theLogMessage.text;
+  std::vector<BYTE> data(32);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<BYTE>(0x30 + 3 * i);
+  const std::string path = bed.Files().Temp("BTK16120.MOT");
+  doc_test::WriteBytes(path, SRec('1', 0x0400, std::vector<BYTE>(data.begin(), data.begin() + 16)) +
+                                 SRec('1', 0x0410, std::vector<BYTE>(data.begin() + 16, data.end())) +
+                                 SRec('9', 0, {}));
+  ASSERT_TRUE(bed.doc.BootDownload(path, 0, true)) << bed.ui.logText;
+  EXPECT_EQ(bed.OnTarget([](emu::TargetDevice& t) { return t.bootProgram; }),
+            std::vector<std::uint8_t>(data.begin(), data.end()));
+  EXPECT_EQ(bed.Ram(0, 32), std::vector<std::uint8_t>(data.begin(), data.end()));
+
+  // One byte short of room at the end of the RAM: no RAM write, no 0x88.
+  bed.ui.logText.clear();
+  const DWORD last = bed.doc.m_mcuInfo.ramDataEnd - 30;
+  const std::vector<std::uint8_t> before = bed.Ram(last, 31);
+  const std::uint32_t downloads = bed.OnTarget([](emu::TargetDevice& t) { return t.bootDownloads; });
+  EXPECT_FALSE(bed.doc.BootDownload(path, last, true));
+  EXPECT_EQ(bed.Ram(last, 31), before);
+  EXPECT_EQ(bed.OnTarget([](emu::TargetDevice& t) { return t.bootDownloads; }), downloads);
+  EXPECT_NE(bed.ui.logText.find(" Parameter error (04)"), std::string::npos) << bed.ui.logText;
+}
+
 TEST(BootOperations, BootReadFillsProgrammerRam) {
   DeviceBed bed(kKF8A100);
   ASSERT_TRUE(bed.Start());
