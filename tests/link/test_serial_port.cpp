@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <memory>
 #include <string>
 
@@ -281,8 +284,11 @@ TEST_F(SerialPortOnPty, IsHeldExclusively) {
   CSerialPort other;
   EXPECT_FALSE(other.Open(1));
   EXPECT_EQ(other.PortNumber(), 0u);
+  // Why: the device and the system's reason.
+  EXPECT_EQ(other.PortErrorText(), pty_.SlavePath() + ": " + std::strerror(EBUSY));
   EXPECT_TRUE(port_.Close());
   EXPECT_TRUE(other.Open(1));  // free again once closed
+  EXPECT_EQ(other.PortErrorText(), "");
 }
 
 TEST(SerialPortDevices, RefusesWhatIsNotATerminal) {
@@ -292,6 +298,10 @@ TEST(SerialPortDevices, RefusesWhatIsNotATerminal) {
   CSerialPort port;
   EXPECT_FALSE(port.Open(2));
   EXPECT_EQ(port.PortNumber(), 0u);
+  EXPECT_EQ(port.PortErrorText(), folder / "not-a-port" + ": " + std::strerror(ENOTTY));
+  ScopedEnv missing("WINKVZ2_COM2", (folder / "ttyS9").c_str());
+  EXPECT_FALSE(port.Open(2));
+  EXPECT_EQ(port.PortErrorText(), folder / "ttyS9" + ": " + std::strerror(ENOENT));
 }
 
 }  // namespace

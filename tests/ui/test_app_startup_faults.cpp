@@ -164,6 +164,17 @@ TEST_F(StartupFaults, ScriptModeGivesUpOnStandardErrorAndEndsTheRun) {
   EXPECT_NE(err.find(nowhere / "no-such-port"), std::string::npos) << err;
 }
 
+TEST_F(StartupFaults, WithoutAProgrammerOnUsbTheTextSaysSo) {
+  WriteProfile("[COM I/F]\nI/F Type=USB\nCom Port=1\nBaud Rate=115200\n[F8-UNIT]\nDevice Type=KF8A100\n");
+  platform_test::ScopedEnv noEmulator("PIPELINK_EMULATOR", nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(Start({"SCRIPT"}));
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("\n USB: no KVZ-S2 is connected"), std::string::npos) << boxes[0];
+  EXPECT_NE(err.find("USB: no KVZ-S2 is connected"), std::string::npos) << err;
+}
+
 class StartupDataPhase : public StartupFaults {
  protected:
   static emu::PtyOptions ShortDataTimeout() {
