@@ -6,7 +6,9 @@
 // in front.
 #include <QApplication>
 #include <QDialog>
+#include <QProgressBar>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "platform/Clock.h"
 #include "ui/AppTestBed.h"
 #include "ui/Messages.h"
+#include "ui/dialogs/MapDownloadDlg.h"
 
 namespace {
 
@@ -173,6 +176,39 @@ TEST_F(StartupFaults, WithoutAProgrammerOnUsbTheTextSaysSo) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("\n USB: no KVZ-S2 is connected"), std::string::npos) << boxes[0];
   EXPECT_NE(err.find("USB: no KVZ-S2 is connected"), std::string::npos) << err;
+}
+
+// Paint events of the map-file download window (the window itself and its
+// controls) and whether the window was on the screen when they came.
+class MapWindowPaints : public QObject {
+ public:
+  MapWindowPaints() { qApp->installEventFilter(this); }
+  ~MapWindowPaints() override { qApp->removeEventFilter(this); }
+  int windowPaints = 0;
+  int barPaints = 0;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (event->type() == QEvent::Paint && widget &&
+        qobject_cast<CMapFileDownloadDlg*>(widget->window())) {
+      const bool exposed = widget->window()->windowHandle() &&
+                           widget->window()->windowHandle()->isExposed();
+      if (!exposed) return false;  // nothing of it reaches the screen
+      if (widget->isWindow()) ++windowPaints;
+      else if (qobject_cast<QProgressBar*>(widget)) ++barPaints;
+    }
+    return false;
+  }
+};
+
+TEST_F(StartupFaults, TheMapFileWindowIsPaintedDuringTheStartUp) {
+  WriteProfile(ProfileText());
+  ASSERT_TRUE(StartEmulator());
+  MapWindowPaints paints;
+  ASSERT_TRUE(Start({"SCRIPT"}));
+  EXPECT_GT(paints.windowPaints, 0);
+  EXPECT_GT(paints.barPaints, 0);
 }
 
 class StartupDataPhase : public StartupFaults {
