@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/TextFile.h"
 #include "settings/CurrentSettings.h"
 
 namespace {
@@ -88,15 +89,11 @@ std::string CountReport(const CMcuInfo& info, const platform::LocalTime& now) {
 
 bool WriteCountReport(const std::string& path, const std::string& report, std::string& errorText) {
   errorText.clear();
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) {
-    errorText = path + "\n" + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(report.data(), 1, report.size(), file) == report.size();
-  const int writeError = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (written && closed) return true;
-  errorText = path + "\n" + std::strerror(written ? errno : writeError);
+  platform::TextWriter file;
+  errno = 0;
+  if (file.Open(path) && file.Write(report) && file.Close()) return true;
+  const int error = errno;
+  file.Close();
+  errorText = path + "\n" + (error != 0 ? std::strerror(error) : "File error.");
   return false;
 }

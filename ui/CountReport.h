@@ -50,6 +50,7 @@ void ResetCommandCounts(CMcuInfo& info);
 // The report Save writes, stamped with `now` (local time).
 std::string CountReport(const CMcuInfo& info, const platform::LocalTime& now);
 
-// Writes the report to `path` (created or truncated). FALSE with the
-// system's error text when the file cannot be written.
+// Writes the report to `path` (created or truncated) as a text file, each
+// line ending in CR LF. FALSE with the system's error text when the file
+// cannot be written.
 bool WriteCountReport(const std::string& path, const std::string& report, std::string& errorText);

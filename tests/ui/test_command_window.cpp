@@ -257,8 +257,11 @@ TEST_F(CommandWindow, TheCountWindowFollowsCountedCommandsResetsAndSavesItsRepor
   EXPECT_EQ(requests[0].initialName, "");
   chosenFile = file;
   view->Button(countctl::Save)->click();
-  EXPECT_EQ(uitest::ReadFile(file), CountReport(Info(), clock.Now()));
-  EXPECT_EQ(uitest::ReadFile(file).rfind("[WinKVZ2 device command count info. 2026/12/31 23:59:58]\n\n", 0), 0u);
+  std::string report = CountReport(Info(), clock.Now());
+  std::string lines;
+  for (char c : report) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(uitest::ReadFile(file), lines);
+  EXPECT_EQ(lines.rfind("[WinKVZ2 device command count info. 2026/12/31 23:59:58]\r\n\r\n", 0), 0u);
 
   // A file that cannot be written is said so.
   chosenFile = apptest::AppTestBed::ScratchFile("missing/counts.txt");

@@ -415,7 +415,10 @@ TEST_F(Commands, TheReportMatchesItsGoldenFileByteForByte) {
   const std::string golden =
       uitest::ReadFile(std::string(WINKVZ_SOURCE_DIR) + "/tests/ui/golden/count_report.txt");
   ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(CountReport(info, {2026, 12, 31, 9, 5, 7}), golden);
+  std::string error;
+  ASSERT_TRUE(WriteCountReport(ScratchFile("report.txt"), CountReport(info, {2026, 12, 31, 9, 5, 7}),
+                               error));
+  EXPECT_EQ(uitest::ReadFile(ScratchFile("report.txt")), golden);
 }
 
 TEST_F(Commands, AReportThatCannotBeWrittenSaysWhy) {
@@ -423,7 +426,7 @@ TEST_F(Commands, AReportThatCannotBeWrittenSaysWhy) {
   EXPECT_FALSE(WriteCountReport(ScratchFile("no-folder/report.txt"), "text", error));
   EXPECT_NE(error.find("no-folder/report.txt"), std::string::npos);
   EXPECT_TRUE(WriteCountReport(ScratchFile("report.txt"), "a\nb\n", error));
-  EXPECT_EQ(uitest::ReadFile(ScratchFile("report.txt")), "a\nb\n");
+  EXPECT_EQ(uitest::ReadFile(ScratchFile("report.txt")), "a\r\nb\r\n");
   EXPECT_TRUE(error.empty());
 }
 
