@@ -9,10 +9,11 @@ using ui::FromQt;
 using ui::ToQt;
 
 CAreaCommandDlg::CAreaCommandDlg(int templateId, AreaRanges& remembered, CMcuInfo& info,
-                                 RangeSaver saver, QWidget* parent)
+                                 RangeSaver saver, QWidget* parent, OptionFlags* rememberedFlags)
     : CCommandDlg(templateId, parent),
       m_info(info),
       m_remembered(remembered),
+      m_rememberedFlags(rememberedFlags),
       m_saver(std::move(saver)) {}
 
 void CAreaCommandDlg::InitAreaDialog(const AreaControls& controls) {
@@ -63,6 +64,7 @@ void CAreaCommandDlg::EnableArea() {
   for (int id : m_controls.bootGroup) {
     if (QWidget* w = Control(id)) w->setEnabled(m_area == AREA_BOOT);
   }
+  AreaChanged();
 }
 
 void CAreaCommandDlg::OnNormal() {
@@ -90,17 +92,23 @@ void CAreaCommandDlg::SelectArea(int area) {
   }
 }
 
-void CAreaCommandDlg::LoadRemembered() { m_ranges = m_remembered; }
+void CAreaCommandDlg::LoadRemembered() {
+  m_ranges = m_remembered;
+  if (m_rememberedFlags) m_flags = *m_rememberedFlags;
+}
 
 void CAreaCommandDlg::StoreRemembered() {
   m_remembered = m_ranges;
-  SaveRangeIfAlwaysSaved(m_info, m_ranges, m_area, m_saver);
+  if (m_rememberedFlags) *m_rememberedFlags = m_flags;
+  SaveRangeIfAlwaysSaved(m_info, m_ranges, m_area, m_saver, FlagsToSave());
 }
 
 void CAreaCommandDlg::OnDefault() {
   FromControls();
   SetDeviceDefaultRange(m_info, m_area, m_remembered);
+  if (m_rememberedFlags) *m_rememberedFlags = OptionFlags{};
   LoadRemembered();
+  ShowOptions();
   ToControls();
 }
 
@@ -110,17 +118,12 @@ bool CAreaCommandDlg::CheckInput() {
   if (check) return true;
   const int ids[] = {m_controls.normalStart, m_controls.normalEnd, m_controls.bootStart,
                      m_controls.bootEnd};
-  const int id = ids[check.field];
-  if (check.problem == InputCheck::kNotHex) RefuseNotHex(id);
-  else FocusEdit(id);
+  RefuseField(check, ids[check.field]);
   return false;
 }
 
 void CAreaCommandDlg::accept() {
-  if (!CheckInput()) {
-    if (CheckAreaInput(m_ranges, m_area).problem != InputCheck::kNotHex) ui::Beep();
-    return;
-  }
+  if (!CheckInput()) return;
   StoreRemembered();
   const bool done = RunForAreas(m_area, [this](int area) {
     DWORD start = 0;

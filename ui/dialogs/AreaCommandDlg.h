@@ -16,6 +16,15 @@ inline constexpr int IDC_DEFAULT = 3;
 inline constexpr int IDC_NORMAL = 1045;
 inline constexpr int IDC_BOOT = 1087;
 
+// The option flags of Verify, Program and the device macro (0 or 1 each).
+struct OptionFlags {
+  int tReset = 0;    // T_RESET output: 0 "Hiz -> L", 1 "Hiz -> Hiz"
+  int protect = 0;   // write the protection bit
+  int checksum = 0;  // write the checksum
+
+  bool operator==(const OptionFlags&) const = default;
+};
+
 struct AreaControls {
   int normalStart = 0;  // ids of the four address edits (CHexEdit)
   int normalEnd = 0;
@@ -30,9 +39,10 @@ class CAreaCommandDlg : public CCommandDlg {
  public:
   // `remembered` lives for the run (the dialog's static values); `info` is
   // the document's device information; `saver` writes the accepted range
-  // when "Input parameter is always saved." is on.
+  // when "Input parameter is always saved." is on. A dialog with option
+  // flags gives their remembered values too (`rememberedFlags`, for the run).
   CAreaCommandDlg(int templateId, AreaRanges& remembered, CMcuInfo& info, RangeSaver saver,
-                  QWidget* parent);
+                  QWidget* parent, OptionFlags* rememberedFlags = nullptr);
 
   int Area() const { return m_area; }
   bool CheckInput() override;
@@ -43,6 +53,13 @@ class CAreaCommandDlg : public CCommandDlg {
   // Runs the dialog's document operation for one area; FALSE on failure
   // (the dialog then shows the last error and stays open).
   virtual bool RunCommand(int area, DWORD start, DWORD end) = 0;
+  // Hooks of the derived dialogs: the option controls from m_flags (after
+  // Default has reset the remembered flags and loaded them); the controls
+  // that follow the area, after the area radios changed it; the flags that
+  // the settings saver writes beside the range.
+  virtual void ShowOptions() {}
+  virtual void AreaChanged() {}
+  virtual SavedFlags FlagsToSave() const { return {m_flags.tReset, 0}; }
 
   void OnNormal();
   void OnBoot();
@@ -53,6 +70,7 @@ class CAreaCommandDlg : public CCommandDlg {
   void accept() override;
 
   AreaRanges m_ranges;  // the dialog's copies of the remembered texts
+  OptionFlags m_flags;  // and of the remembered flags
   CMcuInfo& m_info;
 
  private:
@@ -61,6 +79,7 @@ class CAreaCommandDlg : public CCommandDlg {
   void EnableArea();
 
   AreaRanges& m_remembered;
+  OptionFlags* m_rememberedFlags;
   RangeSaver m_saver;
   AreaControls m_controls;
   int m_area = AREA_NORMAL;

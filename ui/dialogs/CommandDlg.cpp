@@ -161,3 +161,21 @@ void CCommandDlg::RefuseNotHex(int id) {
   ui::ShowMessageBox(kNotHexNumberMessage, ui::kErrorCaption, MessageIcon::kError);
   FocusEdit(id);
 }
+
+void CCommandDlg::RefuseField(const InputCheck& check, int id) {
+  switch (check.problem) {
+    case InputCheck::kOk:
+      return;
+    case InputCheck::kEmpty:
+      FocusEdit(id);
+      ui::Beep();
+      return;
+    case InputCheck::kNotHex:
+      RefuseNotHex(id);
+      return;
+    case InputCheck::kStartAboveEnd:
+      ui::ShowMessageBox(StartAboveEndMessage(), ui::kErrorCaption, MessageIcon::kError);
+      FocusEdit(id);
+      return;
+  }
+}

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/dialogs/CommandDlgLogic.h"
+
 class QKeyEvent;
 
 namespace ui {
@@ -105,6 +107,10 @@ class CCommandDlg : public QDialog {
   // A field whose text is not a hexadecimal number: the message under
   // "Error:", then the focus on the field.
   void RefuseNotHex(int id);
+  // A refused field of an input check: empty, a beep; not a hexadecimal
+  // number, the message; start above end, the parameter error; then the
+  // focus on field `id`.
+  void RefuseField(const InputCheck& check, int id);
 
  private:
   int m_templateId;

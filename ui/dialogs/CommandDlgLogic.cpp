@@ -1,5 +1,7 @@
 #include "ui/dialogs/CommandDlgLogic.h"
 
+#include "link/LinkStatus.h"
+#include "link/LogMessage.h"
 #include "platform/Format.h"
 #include "platform/Strings.h"
 
@@ -35,27 +37,35 @@ void SetDeviceDefaultRange(const CMcuInfo& info, int area, AreaRanges& remembere
   }
 }
 
+InputCheck CheckRangeInput(const std::string& start, const std::string& end) {
+  const std::string* fields[2] = {&start, &end};
+  for (int i = 0; i < 2; ++i) {
+    if (fields[i]->empty()) return {InputCheck::kEmpty, i};
+  }
+  DWORD values[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    if (!ReadHexField(*fields[i], values[i])) return {InputCheck::kNotHex, i};
+  }
+  if (values[0] > values[1]) return {InputCheck::kStartAboveEnd, 0};
+  return {};
+}
+
 InputCheck CheckAreaInput(const AreaRanges& ranges, int area) {
-  const std::string* fields[4] = {&ranges.normalStart, &ranges.normalEnd, &ranges.bootStart,
-                                  &ranges.bootEnd};
-  auto check = [&](int first) -> InputCheck {
-    for (int i = first; i < first + 2; ++i) {
-      if (fields[i]->empty()) return {InputCheck::kEmpty, i};
-    }
-    DWORD value = 0;
-    for (int i = first; i < first + 2; ++i) {
-      if (!ReadHexField(*fields[i], value)) return {InputCheck::kNotHex, i};
-    }
-    return {};
-  };
   if (area == AREA_NORMAL || area == AREA_BOTH) {
-    if (InputCheck result = check(0); !result) return result;
+    if (InputCheck result = CheckRangeInput(ranges.normalStart, ranges.normalEnd); !result)
+      return result;
   }
   if (area == AREA_BOOT || area == AREA_BOTH) {
-    if (InputCheck result = check(2); !result) return result;
+    InputCheck result = CheckRangeInput(ranges.bootStart, ranges.bootEnd);
+    if (!result) {
+      result.field += 2;
+      return result;
+    }
   }
   return {};
 }
+
+std::string StartAboveEndMessage() { return ErrorTextOfStatus(kStatusEndBelowStart); }
 
 void AreaRange(const AreaRanges& ranges, int area, DWORD& start, DWORD& end) {
   start = 0;
@@ -69,14 +79,44 @@ void AreaRange(const AreaRanges& ranges, int area, DWORD& start, DWORD& end) {
   }
 }
 
+RangeSaver::RangeSaver(Plain saver) {
+  if (saver) {
+    m_save = [saver](const std::string& unit, const std::string& device, DWORD start, DWORD end,
+                     BYTE bootArea, const SavedFlags&) { saver(unit, device, start, end, bootArea); };
+  }
+}
+
+RangeSaver::RangeSaver(WithTReset saver) {
+  if (saver) {
+    m_save = [saver](const std::string& unit, const std::string& device, DWORD start, DWORD end,
+                     BYTE bootArea, const SavedFlags& flags) {
+      saver(unit, device, start, end, bootArea, flags.tResetOutput);
+    };
+  }
+}
+
+RangeSaver::RangeSaver(WithCounter saver) {
+  if (saver) {
+    m_save = [saver](const std::string& unit, const std::string& device, DWORD start, DWORD end,
+                     BYTE bootArea, const SavedFlags& flags) {
+      saver(unit, device, start, end, bootArea, flags.tResetOutput, flags.memoryCountUse);
+    };
+  }
+}
+
+void RangeSaver::operator()(const std::string& unitName, const std::string& deviceName,
+                            DWORD start, DWORD end, BYTE bootArea, const SavedFlags& flags) const {
+  if (m_save) m_save(unitName, deviceName, start, end, bootArea, flags);
+}
+
 void SaveRangeIfAlwaysSaved(const CMcuInfo& info, const AreaRanges& ranges, int area,
-                            const RangeSaver& saver) {
+                            const RangeSaver& saver, const SavedFlags& flags) {
   if (!info.inputParamSave || !saver) return;
   DWORD start = 0;
   DWORD end = 0;
   AreaRange(ranges, area, start, end);
   saver(info.GetMcuUnitName(), info.GetDeviceName(info.selectedDevice), start, end,
-        static_cast<BYTE>(area == AREA_BOOT ? 1 : 0));
+        static_cast<BYTE>(area == AREA_BOOT ? 1 : 0), flags);
 }
 
 bool RunForAreas(int area, const std::function<bool(int area)>& run) {

@@ -56,28 +56,59 @@ void SetDeviceDefaultRange(const CMcuInfo& info, int area, AreaRanges& remembere
 
 // Result of an input check: the first field that refuses the input.
 struct InputCheck {
-  enum Problem { kOk, kEmpty, kNotHex } problem = kOk;
+  enum Problem { kOk, kEmpty, kNotHex, kStartAboveEnd } problem = kOk;
   int field = -1;  // index of the field in the order checked
   explicit operator bool() const { return problem == kOk; }
 };
+// One range (0 start, 1 end): an empty field, then one that is not a
+// hexadecimal number, then a start above the end (field 0) refuses.
+InputCheck CheckRangeInput(const std::string& start, const std::string& end);
 // The NORMAL fields (0 start, 1 end) when the area is 0 or 2, the BOOT fields
-// (2 start, 3 end) when it is 1 or 2: an empty one, then one that is not a
-// hexadecimal number, refuses.
+// (2 start, 3 end) when it is 1 or 2, each range as CheckRangeInput.
 InputCheck CheckAreaInput(const AreaRanges& ranges, int area);
+// The message of a refused range: the parameter error of a range whose end
+// lies below its start.
+std::string StartAboveEndMessage();
 
 // The range of the area as numbers (BOOT for area 1, else NORMAL); the
 // texts must have passed CheckAreaInput.
 void AreaRange(const AreaRanges& ranges, int area, DWORD& start, DWORD& end);
 
-// The settings saver of a dialog's ranges (SaveBlankAddressSettings and
-// its siblings) with the flags the dialog passes along.
-using RangeSaver = std::function<void(const std::string& unitName, const std::string& deviceName,
-                                      DWORD start, DWORD end, BYTE bootArea)>;
+// What a settings saver writes beside the range: the T_RESET output of
+// Verify, Program and the device macro, and the macro's memory-counter use.
+struct SavedFlags {
+  int tResetOutput = 0;
+  int memoryCountUse = 0;
+};
+
+// The settings saver of a dialog's ranges: SaveBlankAddressSettings and its
+// siblings, with or without the T_RESET flag and the memory-counter use,
+// which it takes from the SavedFlags of the call.
+class RangeSaver {
+ public:
+  using Plain = void (*)(const std::string&, const std::string&, DWORD, DWORD, BYTE);
+  using WithTReset = void (*)(const std::string&, const std::string&, DWORD, DWORD, BYTE, int);
+  using WithCounter = void (*)(const std::string&, const std::string&, DWORD, DWORD, BYTE, int,
+                               int);
+  RangeSaver() = default;
+  RangeSaver(Plain saver);
+  RangeSaver(WithTReset saver);
+  RangeSaver(WithCounter saver);
+
+  explicit operator bool() const { return static_cast<bool>(m_save); }
+  void operator()(const std::string& unitName, const std::string& deviceName, DWORD start,
+                  DWORD end, BYTE bootArea, const SavedFlags& flags = {}) const;
+
+ private:
+  std::function<void(const std::string&, const std::string&, DWORD, DWORD, BYTE,
+                     const SavedFlags&)>
+      m_save;
+};
 // With "Input parameter is always saved." on, the range of the selected area
 // is written to the selected device's section. The texts are read as the OK
 // check has accepted them.
 void SaveRangeIfAlwaysSaved(const CMcuInfo& info, const AreaRanges& ranges, int area,
-                            const RangeSaver& saver);
+                            const RangeSaver& saver, const SavedFlags& flags = {});
 
 // Runs the command for NORMAL (area 0 or 2), then for BOOT (area 1 or 2);
 // a failure stops the sequence. TRUE when every run succeeded.

@@ -1,0 +1,264 @@
+#include "ui/dialogs/EraseDlg.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include "link/LinkStatus.h"
+#include "link/LogMessage.h"
+#include "operations/WinKVZDoc.h"
+#include "ui/Messages.h"
+#include "ui/dialogs/AreaCommandDlg.h"
+#include "ui/dialogs/DialogForms.h"
+#include "ui/dialogs/FlashDlgLogic.h"
+
+using namespace erasectl;
+using ui::ToQt;
+
+// ---- Area radios ----
+
+CAreaRadioDlg::CAreaRadioDlg(int templateId, CWinKVZDoc& document, QWidget* parent)
+    : CCommandDlg(templateId, parent), m_document(document), m_info(document.m_mcuInfo) {}
+
+void CAreaRadioDlg::ConnectRadios() {
+  for (int id : {IDC_NORMAL, IDC_BOOT}) {
+    if (auto* radio = ControlAs<QAbstractButton>(id)) {
+      radio->setAutoExclusive(false);
+      connect(radio, &QAbstractButton::clicked, this,
+              [this, id] { id == IDC_NORMAL ? OnNormal() : OnBoot(); });
+    }
+  }
+}
+
+void CAreaRadioDlg::SelectArea(int area) {
+  const AreaSetup setup = SelectAreaFor(m_info.GetAreaKind(m_info.selectedDevice), area);
+  for (int id : {IDC_NORMAL, IDC_BOOT}) {
+    if (QWidget* w = Control(id)) w->setEnabled(setup.radiosEnabled);
+  }
+  if (setup.area == AREA_NORMAL) OnNormal();
+  else if (setup.area == AREA_BOOT) OnBoot();
+}
+
+void CAreaRadioDlg::OnNormal() {
+  m_area = AREA_NORMAL;
+  m_info.selectedArea = AREA_NORMAL;
+  if (auto* r = ControlAs<QAbstractButton>(IDC_NORMAL)) r->setChecked(true);
+  if (auto* r = ControlAs<QAbstractButton>(IDC_BOOT)) r->setChecked(false);
+  AreaChanged();
+}
+
+void CAreaRadioDlg::OnBoot() {
+  m_area = AREA_BOOT;
+  m_info.selectedArea = AREA_BOOT;
+  if (auto* r = ControlAs<QAbstractButton>(IDC_BOOT)) r->setChecked(true);
+  if (auto* r = ControlAs<QAbstractButton>(IDC_NORMAL)) r->setChecked(false);
+  AreaChanged();
+}
+
+namespace {
+
+QHBoxLayout* AreaRadios() {
+  auto* radios = new QHBoxLayout;
+  radios->addWidget(form::Radio(IDC_NORMAL, "NORMAL"));
+  radios->addWidget(form::Radio(IDC_BOOT, "BOOT"));
+  radios->addStretch(1);
+  return radios;
+}
+
+}  // namespace
+
+// ---- Erase ----
+
+CEraseDlg::CEraseDlg(CWinKVZDoc& document, QWidget* parent)
+    : CAreaRadioDlg(141, document, parent) {
+  setWindowTitle(QStringLiteral("Erase"));
+  auto* grid = new QGridLayout(this);
+  auto* areas = new QVBoxLayout;
+  areas->addLayout(AreaRadios());
+  auto group = [&](int groupId, const char* title, int labelId, int listId) {
+    auto* box = form::Make<QGroupBox>(groupId, QString::fromLatin1(title));
+    auto* row = new QHBoxLayout(box);
+    QLabel* label = form::Label(labelId, "Erase Type(&T):");
+    auto* list = form::Make<QComboBox>(listId);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    label->setBuddy(list);
+    row->addWidget(label);
+    row->addWidget(list, 1);
+    areas->addWidget(box);
+    return list;
+  };
+  m_normalList = group(NormalGroup, "NORMAL", NormalLabel, NormalList);
+  m_bootList = group(BootGroup, "BOOT", BootLabel, BootList);
+  grid->addLayout(areas, 0, 0);
+  grid->addLayout(form::ButtonColumn(this, false), 0, 1);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+  ConnectRadios();
+
+  std::vector<CEraseBlock> blocks;
+  m_info.GetEraseBlocks(blocks);
+  const std::string romType = m_info.GetRomType(m_info.selectedDevice);
+  for (const auto& [list, area] : {std::pair{m_normalList, AREA_NORMAL}, {m_bootList, AREA_BOOT}}) {
+    for (const EraseChoice& choice : EraseChoices(blocks, romType, area))
+      list->addItem(ToQt(choice.name), choice.index);
+    list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+  }
+  m_area = m_info.selectedArea;
+  SelectArea(m_area);
+}
+
+void CEraseDlg::AreaChanged() {
+  for (int id : {NormalGroup, NormalLabel, NormalList}) {
+    if (QWidget* w = Control(id)) w->setEnabled(m_area == AREA_NORMAL);
+  }
+  for (int id : {BootGroup, BootLabel, BootList}) {
+    if (QWidget* w = Control(id)) w->setEnabled(m_area == AREA_BOOT);
+  }
+}
+
+void CEraseDlg::accept() {
+  std::vector<CEraseBlock> blocks;
+  m_info.GetEraseBlocks(blocks);
+  auto recordOf = [&](int area) -> int {
+    const QComboBox* list = area == AREA_BOOT ? m_bootList : m_normalList;
+    if (list->currentIndex() < 0) return -1;
+    const int index = list->currentData().toInt();
+    return index >= 0 && index < static_cast<int>(blocks.size()) ? index : -1;
+  };
+  // Every area to erase needs its erase type before anything is erased.
+  const bool missing = !RunForAreas(m_area, [&](int area) { return recordOf(area) >= 0; });
+  if (missing) {
+    ui::ShowMessageBox(kNoEraseTypeMessage, ui::kErrorCaption, MessageIcon::kError);
+    return;
+  }
+  const bool done = RunForAreas(m_area, [&](int area) {
+    const CEraseBlock request = blocks[static_cast<std::size_t>(recordOf(area))];
+    if (m_document.Erase(request, true)) return true;
+    ShowLastError();
+    return false;
+  });
+  if (done) CCommandDlg::accept();
+}
+
+// ---- Block Set ----
+
+CBlockSetDlg::CBlockSetDlg(CWinKVZDoc& document, QWidget* parent)
+    : CAreaRadioDlg(140, document, parent) {
+  setWindowTitle(QStringLiteral("Block Set"));
+  auto* grid = new QGridLayout(this);
+  m_list = form::Make<QTreeWidget>(BlockList);
+  m_list->setColumnCount(3);
+  m_list->setHeaderLabels({"Block No", "Block Address", "Lock Status"});
+  m_list->setRootIsDecorated(false);
+  m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_list->header()->setSectionsClickable(false);
+  m_list->header()->setDefaultAlignment(Qt::AlignCenter);
+  const int widths[] = {50, 200, 170};
+  for (int column = 0; column < 3; ++column) {
+    // At least the header text's width, so that no header is cut.
+    const int text = m_list->header()->fontMetrics().horizontalAdvance(
+                         m_list->headerItem()->text(column)) + 24;
+    m_list->setColumnWidth(column, std::max(widths[column], text));
+  }
+  int total = 0;
+  for (int column = 0; column < 3; ++column) total += m_list->columnWidth(column);
+  m_list->setMinimumWidth(total + 4);
+  grid->addLayout(AreaRadios(), 0, 0);
+  grid->addWidget(m_list, 1, 0);
+  auto* buttons = new QVBoxLayout;
+  QPushButton* read = form::Button(LockBitRead, "Lock Bit Read(&R)");
+  QPushButton* write = form::Button(LockBitWrite, "Lock Bit Write(&W)");
+  QPushButton* cancel = form::Button(2, "Cancel");
+  for (QPushButton* b : {read, write, cancel}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch(1);
+  grid->addLayout(buttons, 1, 1);
+  connect(read, &QPushButton::clicked, this, &CBlockSetDlg::OnLockBitRead);
+  connect(write, &QPushButton::clicked, this, &CBlockSetDlg::OnLockBitWrite);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_list, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem* item) { OnDoubleClick(item); });
+  ConnectRadios();
+
+  m_area = m_info.selectedArea;
+  SelectArea(m_area);
+  m_starting = false;
+  if (FailOnStatus()) {
+    m_startFailed = true;
+    return;
+  }
+  ReadStep();
+  ListStep();
+}
+
+int CBlockSetDlg::exec() {
+  if (m_startFailed) return QDialog::Rejected;
+  return CAreaRadioDlg::exec();
+}
+
+bool CBlockSetDlg::ReadStep() {
+  m_info.GetLockBlocks(m_blocks);
+  // Only this read decides the status the dialog looks at.
+  m_document.SetLinkStatus(0);
+  bool result = false;
+  if (m_area == AREA_NORMAL || m_area == AREA_BOTH) result = m_document.ReadLockBits(m_blocks, 0);
+  if (m_area == AREA_BOOT || m_area == AREA_BOTH) result = m_document.ReadLockBits(m_blocks, 1);
+  return result;
+}
+
+void CBlockSetDlg::ListStep() {
+  m_list->clear();
+  for (const LockRow& row : LockRows(m_blocks, m_area)) {
+    auto* item = new QTreeWidgetItem(m_list, {ToQt(row.number), ToQt(row.text), ToQt(row.state)});
+    item->setData(0, Qt::UserRole, row.index);
+    for (int column = 0; column < 3; ++column) item->setTextAlignment(column, Qt::AlignCenter);
+  }
+}
+
+bool CBlockSetDlg::FailOnStatus() {
+  const DWORD status = m_document.GetStatus();
+  if (IsStatusSuccess(status)) return false;
+  theLogMessage.Clear();
+  theLogMessage.error = BlockSetErrorText(status, m_info.contactDefectCount);
+  ShowLastError();
+  done(QDialog::Rejected);
+  return true;
+}
+
+void CBlockSetDlg::AreaChanged() {
+  ReadStep();
+  if (m_area == AREA_NORMAL) ReadStep();
+  ListStep();
+  // A read after a radio click reports its failure as the buttons' reads do.
+  if (!m_starting) FailOnStatus();
+}
+
+void CBlockSetDlg::OnDoubleClick(QTreeWidgetItem* item) {
+  if (!item) return;
+  const int index = item->data(0, Qt::UserRole).toInt();
+  if (index < 0 || index >= static_cast<int>(m_blocks.size())) return;
+  CLockBlock& block = m_blocks[static_cast<std::size_t>(index)];
+  if (!ToggleWantedLock(block)) return;
+  item->setText(2, block.lockState == 1 ? QStringLiteral(" lock") : QStringLiteral(" unlock"));
+}
+
+void CBlockSetDlg::OnLockBitRead() {
+  m_blocks.clear();
+  if (ReadStep()) {
+    ListStep();
+    return;
+  }
+  m_blocks.clear();
+  if (FailOnStatus()) return;
+  ListStep();
+}
+
+void CBlockSetDlg::OnLockBitWrite() {
+  m_document.SetLinkStatus(0);
+  m_document.WriteLockBits(m_blocks, m_area == AREA_BOOT ? 1 : 0);
+  FailOnStatus();
+}
