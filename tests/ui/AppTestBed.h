@@ -36,8 +36,11 @@ inline std::string ProfileText(const std::string& resume = "", int baudRate = 11
 
 class AppTestBed : public uitest::UiFixture {
  protected:
-  explicit AppTestBed(emu::PtyOptions ptyOptions = {})
-      : pty(programmer, ptyOptions),
+  // The emulated programmer with these options (a target device: `home`)
+  // on a pseudo-terminal with these.
+  explicit AppTestBed(emu::PtyOptions ptyOptions = {}, emu::ProgrammerOptions options = {})
+      : programmer(std::move(options)),
+        pty(programmer, ptyOptions),
         runtimeEnv_("XDG_RUNTIME_DIR", runtime_.Path()),
         currentDir_(devtest::FixturesDir()) {
     ui::SetQuestionHandler([this](const std::string& text, const std::string&) {

@@ -9,7 +9,7 @@ using ui::FromQt;
 using ui::ToQt;
 
 CAreaCommandDlg::CAreaCommandDlg(int templateId, AreaRanges& remembered, CMcuInfo& info,
-                                 RangeSaver saver, QWidget* parent, OptionFlags* rememberedFlags)
+                                 RangeSaver saver, QWidget* parent, OptionFlagRefs rememberedFlags)
     : CCommandDlg(templateId, parent),
       m_info(info),
       m_remembered(remembered),
@@ -94,19 +94,19 @@ void CAreaCommandDlg::SelectArea(int area) {
 
 void CAreaCommandDlg::LoadRemembered() {
   m_ranges = m_remembered;
-  if (m_rememberedFlags) m_flags = *m_rememberedFlags;
+  if (m_rememberedFlags) m_flags = m_rememberedFlags.Get();
 }
 
 void CAreaCommandDlg::StoreRemembered() {
   m_remembered = m_ranges;
-  if (m_rememberedFlags) *m_rememberedFlags = m_flags;
+  if (m_rememberedFlags) m_rememberedFlags.Set(m_flags);
   SaveRangeIfAlwaysSaved(m_info, m_ranges, m_area, m_saver, FlagsToSave());
 }
 
 void CAreaCommandDlg::OnDefault() {
   FromControls();
   SetDeviceDefaultRange(m_info, m_area, m_remembered);
-  if (m_rememberedFlags) *m_rememberedFlags = OptionFlags{};
+  if (m_rememberedFlags) m_rememberedFlags.Set(OptionFlags{});
   LoadRemembered();
   ShowOptions();
   ToControls();

@@ -25,6 +25,22 @@ struct OptionFlags {
   bool operator==(const OptionFlags&) const = default;
 };
 
+// Where a dialog remembers its option flags for the run (the fields of its
+// remembered values); all null for a dialog without options.
+struct OptionFlagRefs {
+  int* tReset = nullptr;
+  int* protect = nullptr;
+  int* checksum = nullptr;
+
+  explicit operator bool() const { return tReset && protect && checksum; }
+  OptionFlags Get() const { return {*tReset, *protect, *checksum}; }
+  void Set(const OptionFlags& flags) const {
+    *tReset = flags.tReset;
+    *protect = flags.protect;
+    *checksum = flags.checksum;
+  }
+};
+
 struct AreaControls {
   int normalStart = 0;  // ids of the four address edits (CHexEdit)
   int normalEnd = 0;
@@ -42,7 +58,7 @@ class CAreaCommandDlg : public CCommandDlg {
   // when "Input parameter is always saved." is on. A dialog with option
   // flags gives their remembered values too (`rememberedFlags`, for the run).
   CAreaCommandDlg(int templateId, AreaRanges& remembered, CMcuInfo& info, RangeSaver saver,
-                  QWidget* parent, OptionFlags* rememberedFlags = nullptr);
+                  QWidget* parent, OptionFlagRefs rememberedFlags = {});
 
   int Area() const { return m_area; }
   bool CheckInput() override;
@@ -79,7 +95,7 @@ class CAreaCommandDlg : public CCommandDlg {
   void EnableArea();
 
   AreaRanges& m_remembered;
-  OptionFlags* m_rememberedFlags;
+  OptionFlagRefs m_rememberedFlags;
   RangeSaver m_saver;
   AreaControls m_controls;
   int m_area = AREA_NORMAL;

@@ -17,7 +17,7 @@ using ui::ToQt;
 // ---- One-range dialogs ----
 
 CRangeCommandDlg::CRangeCommandDlg(int templateId, const char* caption, CWinKVZDoc& document,
-                                   RangeTexts& remembered, DefaultRange defaultRange,
+                                   RangeValues& remembered, DefaultRange defaultRange,
                                    QWidget* parent)
     : CCommandDlg(templateId, parent),
       m_document(document),
@@ -109,11 +109,11 @@ std::string DeviceName(const CWinKVZDoc& document) {
 }  // namespace
 
 CBootReadDlg::CBootReadDlg(CWinKVZDoc& document, QWidget* parent)
-    : CRangeCommandDlg(1006, "Boot Read", document, BootReadRemembered(), DefaultRange::kBoot,
+    : CRangeCommandDlg(1006, "Boot Read", document, RememberedBootReadValues(), DefaultRange::kBoot,
                        parent) {}
 
 void CBootReadDlg::SetDefaults(const std::string& start, const std::string& end) {
-  BootReadRemembered() = {start, end};
+  RememberedBootReadValues() = {start, end};
 }
 
 void CBootReadDlg::SaveRange(DWORD start, DWORD end) {
@@ -125,11 +125,11 @@ bool CBootReadDlg::RunCommand(DWORD start, DWORD end) {
 }
 
 CCheckSumProgramDlg::CCheckSumProgramDlg(CWinKVZDoc& document, QWidget* parent)
-    : CRangeCommandDlg(200, "Check sum Program", document, ChecksumProgramRemembered(),
+    : CRangeCommandDlg(200, "Check sum Program", document, RememberedChecksumProgramValues(),
                        DefaultRange::kNormal, parent) {}
 
 void CCheckSumProgramDlg::SetDefaults(const std::string& start, const std::string& end) {
-  ChecksumProgramRemembered() = {start, end};
+  RememberedChecksumProgramValues() = {start, end};
 }
 
 void CCheckSumProgramDlg::SaveRange(DWORD start, DWORD end) {
@@ -141,11 +141,11 @@ bool CCheckSumProgramDlg::RunCommand(DWORD start, DWORD end) {
 }
 
 CCrcSumReadDlg::CCrcSumReadDlg(CWinKVZDoc& document, QWidget* parent)
-    : CRangeCommandDlg(201, "CRC sum Read", document, CrcSumReadRemembered(),
+    : CRangeCommandDlg(201, "CRC sum Read", document, RememberedCrcSumReadValues(),
                        DefaultRange::kNormal, parent) {}
 
 void CCrcSumReadDlg::SetDefaults(const std::string& start, const std::string& end) {
-  CrcSumReadRemembered() = {start, end};
+  RememberedCrcSumReadValues() = {start, end};
 }
 
 bool CCrcSumReadDlg::RunCommand(DWORD start, DWORD end) {

@@ -23,12 +23,12 @@ class CRangeCommandDlg : public CCommandDlg {
   Q_OBJECT
  public:
   bool CheckInput() override;
-  const RangeTexts& Values() const { return m_values; }
+  const RangeValues& Values() const { return m_values; }
 
  protected:
   enum class DefaultRange { kNormal, kBoot };
   CRangeCommandDlg(int templateId, const char* caption, CWinKVZDoc& document,
-                   RangeTexts& remembered, DefaultRange defaultRange, QWidget* parent);
+                   RangeValues& remembered, DefaultRange defaultRange, QWidget* parent);
   // Writes the accepted range to the profile when the dialog saves one and
   // "Input parameter is always saved." is on.
   virtual void SaveRange(DWORD start, DWORD end) = 0;
@@ -44,8 +44,8 @@ class CRangeCommandDlg : public CCommandDlg {
   void ToControls();
   void FromControls();
 
-  RangeTexts& m_remembered;
-  RangeTexts m_values;
+  RangeValues& m_remembered;
+  RangeValues m_values;
   DefaultRange m_defaultRange;
 };
 

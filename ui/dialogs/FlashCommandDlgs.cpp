@@ -80,7 +80,7 @@ const form::RangeIds kReadBoot{ReadBootGroup, ReadBootStartLabel, ReadBootEndLab
 }  // namespace
 
 CReadDlg::CReadDlg(CWinKVZDoc& document, QWidget* parent)
-    : CAreaCommandDlg(145, ReadRemembered(), document.m_mcuInfo, SaveReadAddressSettings, parent),
+    : CAreaCommandDlg(145, RememberedReadValues(), document.m_mcuInfo, SaveReadAddressSettings, parent),
       m_document(document) {
   BuildAreaForm(this, "Read", form::RangeGroup(kReadNormal, "Normal"),
                 form::RangeGroup(kReadBoot, "Boot"));
@@ -89,7 +89,7 @@ CReadDlg::CReadDlg(CWinKVZDoc& document, QWidget* parent)
 
 void CReadDlg::SetDefaults(const std::string& normalStart, const std::string& normalEnd,
                            const std::string& bootStart, const std::string& bootEnd) {
-  SetAreaRanges(ReadRemembered(), normalStart, normalEnd, bootStart, bootEnd);
+  SetAreaRanges(RememberedReadValues(), normalStart, normalEnd, bootStart, bootEnd);
 }
 
 bool CReadDlg::RunCommand(int area, DWORD start, DWORD end) {
@@ -107,7 +107,7 @@ const form::RangeIds kBlankBoot{BlankBootGroup, BlankBootStartLabel, BlankBootEn
 }  // namespace
 
 CBlankDlg::CBlankDlg(CWinKVZDoc& document, QWidget* parent)
-    : CAreaCommandDlg(142, BlankRemembered(), document.m_mcuInfo, SaveBlankAddressSettings,
+    : CAreaCommandDlg(142, RememberedBlankValues(), document.m_mcuInfo, SaveBlankAddressSettings,
                       parent),
       m_document(document) {
   m_typeList = form::Make<QComboBox>(BlankTypeList);
@@ -122,7 +122,7 @@ CBlankDlg::CBlankDlg(CWinKVZDoc& document, QWidget* parent)
 
 void CBlankDlg::SetDefaults(const std::string& normalStart, const std::string& normalEnd,
                             const std::string& bootStart, const std::string& bootEnd) {
-  SetAreaRanges(BlankRemembered(), normalStart, normalEnd, bootStart, bootEnd);
+  SetAreaRanges(RememberedBlankValues(), normalStart, normalEnd, bootStart, bootEnd);
 }
 
 void CBlankDlg::FillTypeList() {
@@ -168,9 +168,9 @@ bool CBlankDlg::RunCommand(int area, DWORD start, DWORD end) {
 // ---- Verify and Program options ----
 
 COptionAreaDlg::COptionAreaDlg(int templateId, AreaRanges& remembered,
-                               OptionFlags& rememberedFlags, CMcuInfo& info, RangeSaver saver,
+                               OptionFlagRefs rememberedFlags, CMcuInfo& info, RangeSaver saver,
                                QWidget* parent)
-    : CAreaCommandDlg(templateId, remembered, info, std::move(saver), parent, &rememberedFlags) {}
+    : CAreaCommandDlg(templateId, remembered, info, std::move(saver), parent, rememberedFlags) {}
 
 QWidget* COptionAreaDlg::BuildOptions() {
   auto* options = new QWidget;
@@ -259,7 +259,7 @@ const form::RangeIds kVerifyBoot{VerifyBootGroup, VerifyBootStartLabel, VerifyBo
 }  // namespace
 
 CVerifyDlg::CVerifyDlg(CWinKVZDoc& document, QWidget* parent)
-    : COptionAreaDlg(158, VerifyRemembered(), VerifyRememberedFlags(), document.m_mcuInfo,
+    : COptionAreaDlg(158, RememberedVerifyValues().ranges, FlagRefsOf(RememberedVerifyValues()), document.m_mcuInfo,
                      SaveVerifyAddressSettings, parent),
       m_document(document) {
   m_typeList = form::Make<QComboBox>(VerifyTypeList);
@@ -277,8 +277,7 @@ CVerifyDlg::CVerifyDlg(CWinKVZDoc& document, QWidget* parent)
 void CVerifyDlg::SetDefaults(const std::string& normalStart, const std::string& normalEnd,
                              const std::string& bootStart, const std::string& bootEnd,
                              int tReset, int protect, int checksum) {
-  SetAreaRanges(VerifyRemembered(), normalStart, normalEnd, bootStart, bootEnd);
-  VerifyRememberedFlags() = {tReset, protect, checksum};
+  RememberedVerifyValues() = {{normalStart, normalEnd, bootStart, bootEnd}, tReset, protect, checksum};
 }
 
 void CVerifyDlg::FillTypeList() {
@@ -320,7 +319,7 @@ const form::RangeIds kProgramBoot{ProgramBootGroup, ProgramBootStartLabel, Progr
 }  // namespace
 
 CProgramDlg::CProgramDlg(CWinKVZDoc& document, QWidget* parent)
-    : COptionAreaDlg(157, ProgramRemembered(), ProgramRememberedFlags(), document.m_mcuInfo,
+    : COptionAreaDlg(157, RememberedProgramValues().ranges, FlagRefsOf(RememberedProgramValues()), document.m_mcuInfo,
                      SaveProgramAddressSettings, parent),
       m_document(document) {
   BuildAreaForm(this, "Program", form::RangeGroup(kProgramNormal, "Normal"),
@@ -333,8 +332,7 @@ CProgramDlg::CProgramDlg(CWinKVZDoc& document, QWidget* parent)
 void CProgramDlg::SetDefaults(const std::string& normalStart, const std::string& normalEnd,
                               const std::string& bootStart, const std::string& bootEnd,
                               int tReset, int protect, int checksum) {
-  SetAreaRanges(ProgramRemembered(), normalStart, normalEnd, bootStart, bootEnd);
-  ProgramRememberedFlags() = {tReset, protect, checksum};
+  RememberedProgramValues() = {{normalStart, normalEnd, bootStart, bootEnd}, tReset, protect, checksum};
 }
 
 bool CProgramDlg::RunCommand(int area, DWORD start, DWORD end) {

@@ -93,7 +93,7 @@ class COptionAreaDlg : public CAreaCommandDlg {
   const OptionFlags& Flags() const { return m_flags; }
 
  protected:
-  COptionAreaDlg(int templateId, AreaRanges& remembered, OptionFlags& rememberedFlags,
+  COptionAreaDlg(int templateId, AreaRanges& remembered, OptionFlagRefs rememberedFlags,
                  CMcuInfo& info, RangeSaver saver, QWidget* parent);
   // The option group below the areas (after the form's areas exist).
   QWidget* BuildOptions();

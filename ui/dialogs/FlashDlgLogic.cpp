@@ -9,41 +9,37 @@
 
 // ---- Remembered values ----
 
-AreaRanges& ReadRemembered() {
+AreaRanges& RememberedBlankValues() {
   static AreaRanges values;
   return values;
 }
-AreaRanges& BlankRemembered() {
+AreaRanges& RememberedReadValues() {
   static AreaRanges values;
   return values;
 }
-AreaRanges& VerifyRemembered() {
-  static AreaRanges values;
+FlashOptionValues& RememberedVerifyValues() {
+  static FlashOptionValues values;
   return values;
 }
-OptionFlags& VerifyRememberedFlags() {
-  static OptionFlags values;
+FlashOptionValues& RememberedProgramValues() {
+  static FlashOptionValues values;
   return values;
 }
-AreaRanges& ProgramRemembered() {
-  static AreaRanges values;
+RangeValues& RememberedBootReadValues() {
+  static RangeValues values;
   return values;
 }
-OptionFlags& ProgramRememberedFlags() {
-  static OptionFlags values;
+RangeValues& RememberedChecksumProgramValues() {
+  static RangeValues values;
   return values;
 }
-RangeTexts& BootReadRemembered() {
-  static RangeTexts values;
+RangeValues& RememberedCrcSumReadValues() {
+  static RangeValues values;
   return values;
 }
-RangeTexts& ChecksumProgramRemembered() {
-  static RangeTexts values;
-  return values;
-}
-RangeTexts& CrcSumReadRemembered() {
-  static RangeTexts values;
-  return values;
+
+OptionFlagRefs FlagRefsOf(FlashOptionValues& values) {
+  return {&values.tReset, &values.protect, &values.checksum};
 }
 
 // ---- Blank and verify types ----

@@ -16,23 +16,32 @@
 
 // ---- Remembered values (for the run; the dialogs' SetDefaults set them) ----
 
-// A one-range dialog's start and end texts.
-struct RangeTexts {
-  std::string start = kInitialAddressText;
-  std::string end = kInitialAddressText;
-
-  bool operator==(const RangeTexts&) const = default;
+// Verify and Program: the ranges and three option flags.
+struct FlashOptionValues {
+  AreaRanges ranges;
+  int tReset = 0;
+  int protect = 0;
+  int checksum = 0;
+  bool operator==(const FlashOptionValues&) const = default;
 };
 
-AreaRanges& ReadRemembered();
-AreaRanges& BlankRemembered();
-AreaRanges& VerifyRemembered();
-OptionFlags& VerifyRememberedFlags();
-AreaRanges& ProgramRemembered();
-OptionFlags& ProgramRememberedFlags();
-RangeTexts& BootReadRemembered();
-RangeTexts& ChecksumProgramRemembered();
-RangeTexts& CrcSumReadRemembered();
+// The dialogs with one range: Boot Read, Check sum Program, CRC sum Read.
+struct RangeValues {
+  std::string start = kInitialAddressText;
+  std::string end = kInitialAddressText;
+  bool operator==(const RangeValues&) const = default;
+};
+
+AreaRanges& RememberedBlankValues();
+AreaRanges& RememberedReadValues();
+FlashOptionValues& RememberedVerifyValues();
+FlashOptionValues& RememberedProgramValues();
+RangeValues& RememberedBootReadValues();
+RangeValues& RememberedChecksumProgramValues();
+RangeValues& RememberedCrcSumReadValues();
+
+// The option flags of Verify or Program as the two-area base keeps them.
+OptionFlagRefs FlagRefsOf(FlashOptionValues& values);
 
 // ---- Blank and verify types ----
 

@@ -1,0 +1,189 @@
+// The device command dialogs as the user meets them: the application
+// started on the emulated programmer with its simulated target (KF8A100),
+// each dialog opened on the application's document, filled in and
+// accepted, and what the target, the log and the boxes show afterwards.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "emulator/TargetDevice.h"
+#include "ui/AppTestBed.h"
+#include "ui/CommandIds.h"
+#include "ui/dialogs/DeviceCommandDlgs.h"
+#include "ui/dialogs/EraseDlg.h"
+#include "ui/dialogs/FlashCommandDlgs.h"
+#include "ui/dialogs/IdCollationDlg.h"
+
+namespace {
+
+using apptest::ProfileText;
+
+emu::ProgrammerOptions TargetOptions(std::vector<std::string> target = {}) {
+  emu::ProgrammerOptions options;
+  options.home = devtest::FixturesDir();
+  options.target = std::move(target);
+  return options;
+}
+
+template <class T>
+T* Find(QWidget* dialog, int id) {
+  return qobject_cast<T*>(ui::FindControl(dialog, id));
+}
+
+void Click(QWidget* dialog, int id) {
+  auto* button = Find<QAbstractButton>(dialog, id);
+  ASSERT_NE(nullptr, button) << id;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void SetText(QWidget* dialog, int id, const char* text) {
+  auto* edit = Find<QLineEdit>(dialog, id);
+  ASSERT_NE(nullptr, edit) << id;
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+
+// Acts on the next modal dialog once it shows.
+void WhenModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(nullptr, dialog);
+    act(dialog);
+  });
+}
+
+class FlashDialogs : public apptest::AppTestBed {
+ protected:
+  explicit FlashDialogs(std::vector<std::string> target = {})
+      : AppTestBed({}, TargetOptions(std::move(target))) {}
+
+  // Started in script mode on KF8A100, with the device entry made through
+  // the Device Entry On dialog.
+  void StartEntered() {
+    WriteProfile(ProfileText());
+    ASSERT_TRUE(StartEmulator());
+    ASSERT_TRUE(Start()) << (boxes.empty() ? "" : boxes[0]);
+    CDeviceEntryOnDlg entry(Document(), &MainFrame());
+    entry.show();
+    Click(&entry, 1);
+    ASSERT_EQ(1, Document().m_mcuInfo.deviceEntryOn) << LogText();
+    ASSERT_TRUE(boxes.empty()) << boxes[0];
+    Document().m_mcuInfo.selectedArea = AREA_NORMAL;
+    logMark = LogText().size();
+  }
+  // The log text written since the mark.
+  std::string NewLog() {
+    const std::string text = LogText();
+    const std::string since = text.substr(std::min(logMark, text.size()));
+    logMark = text.size();
+    return since;
+  }
+  std::vector<std::uint8_t> Flash(DWORD address, DWORD length) {
+    return emu::WithTarget(programmer, [&](emu::TargetDevice& t) {
+      std::vector<std::uint8_t> bytes;
+      for (DWORD i = 0; i < length; ++i) bytes.push_back(t.Byte(address + i));
+      return bytes;
+    });
+  }
+
+  std::size_t logMark = 0;
+};
+
+TEST_F(FlashDialogs, EraseBlankProgramVerifyAndReadTheNormalArea) {
+  StartEntered();
+  const std::vector<std::uint8_t> data = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
+  std::vector<std::uint8_t> block;
+  for (int i = 0; i < 32; ++i) block.insert(block.end(), data.begin(), data.end());
+  ASSERT_TRUE(programmer.WriteRam(0x4000, block));
+
+  {
+    CEraseDlg erase(Document(), &MainFrame());
+    erase.show();
+    EXPECT_EQ("All Erase", Find<QComboBox>(&erase, erasectl::NormalList)->currentText());
+    EXPECT_FALSE(Find<QWidget>(&erase, erasectl::BootList)->isEnabled());
+    Click(&erase, 1);
+    EXPECT_FALSE(erase.isVisible());
+    EXPECT_EQ(QDialog::Accepted, erase.result());
+  }
+  std::string log = NewLog();
+  EXPECT_NE(std::string::npos, log.find(">Erase")) << log;
+  {
+    CBlankDlg blank(Document(), &MainFrame());
+    blank.show();
+    SetText(&blank, flashctl::BlankNormalStart, "4000");
+    SetText(&blank, flashctl::BlankNormalEnd, "40ff");
+    Click(&blank, 1);
+    EXPECT_FALSE(blank.isVisible()) << (boxes.empty() ? "" : boxes[0]);
+  }
+  log = NewLog();
+  EXPECT_NE(std::string::npos, log.find(">Blank")) << log;
+  EXPECT_NE(std::string::npos, log.find("00004000H")) << log;
+  {
+    CProgramDlg program(Document(), &MainFrame());
+    program.show();
+    SetText(&program, flashctl::ProgramNormalStart, "4000");
+    SetText(&program, flashctl::ProgramNormalEnd, "40FF");
+    Click(&program, 1);
+    EXPECT_FALSE(program.isVisible()) << (boxes.empty() ? "" : boxes[0]);
+  }
+  log = NewLog();
+  EXPECT_NE(std::string::npos, log.find(">Program")) << log;
+  EXPECT_EQ(block, Flash(0x4000, 0x100));
+  {
+    CVerifyDlg verify(Document(), &MainFrame());
+    verify.show();
+    EXPECT_EQ("Normal Verify Check", Find<QComboBox>(&verify, flashctl::VerifyTypeList)->currentText());
+    SetText(&verify, flashctl::VerifyNormalStart, "4000");
+    SetText(&verify, flashctl::VerifyNormalEnd, "40FF");
+    Click(&verify, 1);
+    EXPECT_FALSE(verify.isVisible()) << (boxes.empty() ? "" : boxes[0]);
+  }
+  log = NewLog();
+  EXPECT_NE(std::string::npos, log.find(">Verify")) << log;
+  EXPECT_TRUE(boxes.empty());
+
+  // One byte of RAM differs: the verify names the address and both values
+  // and the dialog stays open.
+  ASSERT_TRUE(programmer.WriteRam(0x4021, {0x00}));
+  {
+    CVerifyDlg verify(Document(), &MainFrame());
+    verify.show();
+    EXPECT_EQ("4000", Find<QLineEdit>(&verify, flashctl::VerifyNormalStart)->text());
+    Click(&verify, 1);
+    EXPECT_TRUE(verify.isVisible());
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Error:", captions[0]);
+    EXPECT_NE(std::string::npos,
+              boxes[0].find(" Verify defect (01) (address:00004021H, ram:0000H, rom:0034H)"))
+        << boxes[0];
+  }
+  log = NewLog();
+  EXPECT_NE(std::string::npos, log.find("address:00004021H, ram:0000H, rom:0034H")) << log;
+
+  // Read brings the flash back into RAM.
+  ASSERT_TRUE(programmer.WriteRam(0x4000, std::vector<std::uint8_t>(0x100, 0xFF)));
+  {
+    CReadDlg read(Document(), &MainFrame());
+    read.show();
+    SetText(&read, flashctl::ReadNormalStart, "4000");
+    SetText(&read, flashctl::ReadNormalEnd, "40FF");
+    Click(&read, 1);
+    EXPECT_FALSE(read.isVisible()) << boxes.back();
+  }
+  log = NewLog();
+  EXPECT_NE(std::string::npos, log.find(">Read")) << log;
+  EXPECT_EQ(block, programmer.ReadRam(0x4000, 0x100));
+}
+
+}  // namespace
