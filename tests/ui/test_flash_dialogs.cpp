@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -12,10 +13,12 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "emulator/Fault.h"
 #include "emulator/TargetDevice.h"
 #include "ui/AppTestBed.h"
 #include "ui/CommandIds.h"
@@ -184,6 +187,137 @@ TEST_F(FlashDialogs, EraseBlankProgramVerifyAndReadTheNormalArea) {
   log = NewLog();
   EXPECT_NE(std::string::npos, log.find(">Read")) << log;
   EXPECT_EQ(block, programmer.ReadRam(0x4000, 0x100));
+}
+
+// Block 1 (0x8000) starts locked.
+class LockedFlash : public FlashDialogs {
+ protected:
+  LockedFlash() : FlashDialogs({"locked=00008000"}) {}
+};
+
+TEST_F(LockedFlash, BlockSetShowsTheLockedBlockAndLocksTheMarkedOne) {
+  StartEntered();
+  CBlockSetDlg dialog(Document(), &MainFrame());
+  ASSERT_FALSE(dialog.StartFailed()) << (boxes.empty() ? "" : boxes[0]);
+  dialog.show();
+  auto* list = Find<QTreeWidget>(&dialog, erasectl::BlockList);
+  ASSERT_EQ(2, list->topLevelItemCount());
+  auto row = [&](int i) {
+    const QTreeWidgetItem* item = list->topLevelItem(i);
+    return (item->text(0) + "|" + item->text(1) + "|" + item->text(2)).toStdString();
+  };
+  EXPECT_EQ("0|Block 0 (4000-7FFF)| unlock", row(0));
+  EXPECT_EQ("1|Block 1 (8000-FFFF)| lock", row(1));
+  auto doubleClick = [&](int i) { emit list->itemDoubleClicked(list->topLevelItem(i), 0); };
+  doubleClick(1);  // read as locked: stays
+  EXPECT_EQ("1|Block 1 (8000-FFFF)| lock", row(1));
+  doubleClick(0);
+  EXPECT_EQ("0|Block 0 (4000-7FFF)| lock", row(0));
+  doubleClick(0);
+  EXPECT_EQ("0|Block 0 (4000-7FFF)| unlock", row(0));
+  doubleClick(0);
+  EXPECT_EQ("0|Block 0 (4000-7FFF)| lock", row(0));
+  Click(&dialog, erasectl::LockBitWrite);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(boxes.empty()) << boxes[0];
+  EXPECT_TRUE(emu::WithTarget(programmer, [](emu::TargetDevice& t) { return t.Locked(0x4000); }));
+  Click(&dialog, erasectl::LockBitRead);
+  EXPECT_EQ("0|Block 0 (4000-7FFF)| lock", row(0));
+  EXPECT_EQ("1|Block 1 (8000-FFFF)| lock", row(1));
+}
+
+TEST_F(FlashDialogs, AFailedEraseKeepsTheDialogOpenWithTheError) {
+  StartEntered();
+  emu::Fault fault;
+  std::string error;
+  ASSERT_TRUE(emu::ParseFault("code=81:status=5301", fault, error)) << error;
+  programmer.AddFault(fault);
+  Document().m_mcuInfo.selectedArea = AREA_BOTH;
+  CEraseDlg dialog(Document(), &MainFrame());
+  dialog.show();
+  // Both areas remembered from elsewhere: the dialog opens on NORMAL.
+  EXPECT_TRUE(Find<QRadioButton>(&dialog, IDC_NORMAL)->isChecked());
+  EXPECT_EQ(AREA_NORMAL, Document().m_mcuInfo.selectedArea);
+  Click(&dialog, 1);
+  const std::string log = NewLog();
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_EQ(1u, boxes.size()) << log;
+  EXPECT_EQ("Error:", captions[0]);
+  EXPECT_EQ(1, std::count(log.begin(), log.end(), '>')) << log;
+  EXPECT_NE(std::string::npos, log.find("Flash type : NORMAL")) << log;
+  EXPECT_NE(std::string::npos, log.find(boxes[0].substr(0, boxes[0].find('\n')))) << log;
+}
+
+TEST_F(FlashDialogs, BootReadCopiesTheBootAreaIntoRam) {
+  StartEntered();
+  CBootReadDlg dialog(Document(), &MainFrame());
+  dialog.show();
+  Click(&dialog, rangectl::Default);
+  EXPECT_EQ("00001000", Find<QLineEdit>(&dialog, rangectl::StartField)->text());
+  EXPECT_EQ("00001FFF", Find<QLineEdit>(&dialog, rangectl::EndField)->text());
+  SetText(&dialog, rangectl::EndField, "10ff");
+  ASSERT_TRUE(programmer.WriteRam(0x1000, std::vector<std::uint8_t>(0x100, 0x00)));
+  Click(&dialog, 1);
+  EXPECT_FALSE(dialog.isVisible()) << (boxes.empty() ? "" : boxes[0]);
+  const std::string log = NewLog();
+  EXPECT_NE(std::string::npos, log.find(">Boot Read")) << log;
+  EXPECT_NE(std::string::npos, log.find("000010FFH")) << log;
+  EXPECT_EQ(std::vector<std::uint8_t>(0x100, 0xFF), programmer.ReadRam(0x1000, 0x100));
+  EXPECT_EQ((RangeValues{"00001000", "10ff"}), RememberedBootReadValues());
+}
+
+// The target holds the ID code "KVZ2ABC".
+class IdGuardedFlash : public FlashDialogs {
+ protected:
+  IdGuardedFlash() : FlashDialogs({"id-code=4B565A32414243"}) {}
+};
+
+TEST_F(IdGuardedFlash, EntryOnOpensTheIdCollationWhichRefusesAWrongCode) {
+  WriteProfile(ProfileText());
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(Start()) << (boxes.empty() ? "" : boxes[0]);
+  logMark = LogText().size();
+  bool collationShown = false;
+  WhenModal([&](QWidget* dialog) {
+    collationShown = dialog->windowTitle() == "ID Collation";
+    EXPECT_EQ("0000FFDFh", Find<QLabel>(dialog, idctl::Address)->text());
+    Click(dialog, idctl::Ascii);
+    SetText(dialog, idctl::Code, "KVZ2ABD");
+    EXPECT_FALSE(Find<QWidget>(dialog, idctl::All00)->isEnabled());
+    Click(dialog, 1);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(1u, boxes.size());
+    SetText(dialog, idctl::Code, "KVZ2ABCX");  // one beyond the 7 bytes
+    EXPECT_EQ("KVZ2ABC", Find<QLineEdit>(dialog, idctl::Code)->text());
+    Click(dialog, 1);
+    EXPECT_FALSE(dialog->isVisible());
+  });
+  CDeviceEntryOnDlg entry(Document(), &MainFrame());
+  entry.show();
+  Click(&entry, 1);
+  EXPECT_TRUE(collationShown);
+  EXPECT_EQ(1, Document().m_mcuInfo.deviceEntryOn);
+  EXPECT_EQ(0, Document().m_mcuInfo.idCheckNeeded);
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Error:", captions[0]);
+  const std::string log = NewLog();
+  EXPECT_NE(std::string::npos, log.find(">Device entry On")) << log;
+  EXPECT_NE(std::string::npos, log.find(">ID")) << log;
+  EXPECT_EQ("KVZ2ABC", CurrentSettings.idCode);
+  EXPECT_EQ("0", ProfileValue("F8-UNIT KF8A100", "ID Input Format"));
+
+  // Entry off through its dialog; a second one sends nothing.
+  CDeviceEntryOffDlg off(Document(), &MainFrame());
+  off.show();
+  Click(&off, 1);
+  EXPECT_EQ(0, Document().m_mcuInfo.deviceEntryOn);
+  EXPECT_NE(std::string::npos, NewLog().find(">Device entry Off"));
+  const std::uint32_t frames = programmer.Frames();
+  CDeviceEntryOffDlg again(Document(), &MainFrame());
+  again.show();
+  Click(&again, 1);
+  EXPECT_FALSE(again.isVisible());
+  EXPECT_EQ(frames, programmer.Frames());
 }
 
 }  // namespace
