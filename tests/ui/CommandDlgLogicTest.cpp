@@ -47,6 +47,15 @@ TEST(CommandDlgLogic, InputCheckNamesTheFirstRefusedFieldOfTheArea) {
   ranges.normalEnd = "ffff";
   ranges.bootStart = "1000";
   EXPECT_TRUE(CheckAreaInput(ranges, AREA_BOTH));
+  // A start above the end is refused at the start field, before anything
+  // is sent.
+  ranges.bootStart = "00002000";
+  const InputCheck above = CheckAreaInput(ranges, AREA_BOOT);
+  EXPECT_EQ(InputCheck::kStartAboveEnd, above.problem);
+  EXPECT_EQ(2, above.field);
+  EXPECT_EQ(InputCheck::kStartAboveEnd, CheckRangeInput("10", "f").problem);
+  EXPECT_TRUE(CheckRangeInput("f", "f"));
+  EXPECT_EQ(" Parameter error (04)\n", StartAboveEndMessage());
 }
 
 TEST(CommandDlgLogic, HexFieldsAreReadStrictlyAs32Bits) {

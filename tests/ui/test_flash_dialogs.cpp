@@ -22,6 +22,7 @@
 #include "emulator/TargetDevice.h"
 #include "ui/AppTestBed.h"
 #include "ui/CommandIds.h"
+#include "ui/LayoutCheck.h"
 #include "ui/dialogs/DeviceCommandDlgs.h"
 #include "ui/dialogs/EraseDlg.h"
 #include "ui/dialogs/FlashCommandDlgs.h"
@@ -208,6 +209,8 @@ TEST_F(LockedFlash, BlockSetShowsTheLockedBlockAndLocksTheMarkedOne) {
   };
   EXPECT_EQ("0|Block 0 (4000-7FFF)| unlock", row(0));
   EXPECT_EQ("1|Block 1 (8000-FFFF)| lock", row(1));
+  EXPECT_TRUE(uitest::NothingCut(&dialog));
+  EXPECT_TRUE(uitest::Screenshot(&dialog, "block-set"));
   auto doubleClick = [&](int i) { emit list->itemDoubleClicked(list->topLevelItem(i), 0); };
   doubleClick(1);  // read as locked: stays
   EXPECT_EQ("1|Block 1 (8000-FFFF)| lock", row(1));

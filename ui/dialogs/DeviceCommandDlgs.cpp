@@ -113,7 +113,7 @@ CBootReadDlg::CBootReadDlg(CWinKVZDoc& document, QWidget* parent)
                        parent) {}
 
 void CBootReadDlg::SetDefaults(const std::string& start, const std::string& end) {
-  RememberedBootReadValues() = {start, end};
+  SetBootReadDefaults(start, end);
 }
 
 void CBootReadDlg::SaveRange(DWORD start, DWORD end) {
@@ -129,7 +129,7 @@ CCheckSumProgramDlg::CCheckSumProgramDlg(CWinKVZDoc& document, QWidget* parent)
                        DefaultRange::kNormal, parent) {}
 
 void CCheckSumProgramDlg::SetDefaults(const std::string& start, const std::string& end) {
-  RememberedChecksumProgramValues() = {start, end};
+  SetChecksumProgramDefaults(start, end);
 }
 
 void CCheckSumProgramDlg::SaveRange(DWORD start, DWORD end) {
@@ -145,7 +145,7 @@ CCrcSumReadDlg::CCrcSumReadDlg(CWinKVZDoc& document, QWidget* parent)
                        DefaultRange::kNormal, parent) {}
 
 void CCrcSumReadDlg::SetDefaults(const std::string& start, const std::string& end) {
-  RememberedCrcSumReadValues() = {start, end};
+  SetCrcSumReadDefaults(start, end);
 }
 
 bool CCrcSumReadDlg::RunCommand(DWORD start, DWORD end) {

@@ -43,12 +43,6 @@ AreaControls ControlsOf(const form::RangeIds& normal, const form::RangeIds& boot
           {boot.group, boot.startLabel, boot.endLabel, boot.start, boot.end}};
 }
 
-void SetAreaRanges(AreaRanges& ranges, const std::string& normalStart,
-                   const std::string& normalEnd, const std::string& bootStart,
-                   const std::string& bootEnd) {
-  ranges = {normalStart, normalEnd, bootStart, bootEnd};
-}
-
 // A type list's entries with their values as item data.
 void FillList(QComboBox* list, const std::vector<TypeEntry>& entries, int wanted) {
   const QSignalBlocker blocker(list);
@@ -89,7 +83,7 @@ CReadDlg::CReadDlg(CWinKVZDoc& document, QWidget* parent)
 
 void CReadDlg::SetDefaults(const std::string& normalStart, const std::string& normalEnd,
                            const std::string& bootStart, const std::string& bootEnd) {
-  SetAreaRanges(RememberedReadValues(), normalStart, normalEnd, bootStart, bootEnd);
+  SetReadDefaults({normalStart, normalEnd, bootStart, bootEnd});
 }
 
 bool CReadDlg::RunCommand(int area, DWORD start, DWORD end) {
@@ -122,7 +116,7 @@ CBlankDlg::CBlankDlg(CWinKVZDoc& document, QWidget* parent)
 
 void CBlankDlg::SetDefaults(const std::string& normalStart, const std::string& normalEnd,
                             const std::string& bootStart, const std::string& bootEnd) {
-  SetAreaRanges(RememberedBlankValues(), normalStart, normalEnd, bootStart, bootEnd);
+  SetBlankDefaults({normalStart, normalEnd, bootStart, bootEnd});
 }
 
 void CBlankDlg::FillTypeList() {
@@ -277,7 +271,7 @@ CVerifyDlg::CVerifyDlg(CWinKVZDoc& document, QWidget* parent)
 void CVerifyDlg::SetDefaults(const std::string& normalStart, const std::string& normalEnd,
                              const std::string& bootStart, const std::string& bootEnd,
                              int tReset, int protect, int checksum) {
-  RememberedVerifyValues() = {{normalStart, normalEnd, bootStart, bootEnd}, tReset, protect, checksum};
+  SetVerifyDefaults({normalStart, normalEnd, bootStart, bootEnd}, tReset, protect, checksum);
 }
 
 void CVerifyDlg::FillTypeList() {
@@ -332,7 +326,7 @@ CProgramDlg::CProgramDlg(CWinKVZDoc& document, QWidget* parent)
 void CProgramDlg::SetDefaults(const std::string& normalStart, const std::string& normalEnd,
                               const std::string& bootStart, const std::string& bootEnd,
                               int tReset, int protect, int checksum) {
-  RememberedProgramValues() = {{normalStart, normalEnd, bootStart, bootEnd}, tReset, protect, checksum};
+  SetProgramDefaults({normalStart, normalEnd, bootStart, bootEnd}, tReset, protect, checksum);
 }
 
 bool CProgramDlg::RunCommand(int area, DWORD start, DWORD end) {

@@ -9,35 +9,6 @@
 
 // ---- Remembered values ----
 
-AreaRanges& RememberedBlankValues() {
-  static AreaRanges values;
-  return values;
-}
-AreaRanges& RememberedReadValues() {
-  static AreaRanges values;
-  return values;
-}
-FlashOptionValues& RememberedVerifyValues() {
-  static FlashOptionValues values;
-  return values;
-}
-FlashOptionValues& RememberedProgramValues() {
-  static FlashOptionValues values;
-  return values;
-}
-RangeValues& RememberedBootReadValues() {
-  static RangeValues values;
-  return values;
-}
-RangeValues& RememberedChecksumProgramValues() {
-  static RangeValues values;
-  return values;
-}
-RangeValues& RememberedCrcSumReadValues() {
-  static RangeValues values;
-  return values;
-}
-
 OptionFlagRefs FlagRefsOf(FlashOptionValues& values) {
   return {&values.tReset, &values.protect, &values.checksum};
 }

@@ -13,32 +13,9 @@
 #include "platform/Types.h"
 #include "ui/dialogs/AreaCommandDlg.h"
 #include "ui/dialogs/CommandDlgLogic.h"
+#include "ui/dialogs/DialogDefaults.h"
 
-// ---- Remembered values (for the run; the dialogs' SetDefaults set them) ----
-
-// Verify and Program: the ranges and three option flags.
-struct FlashOptionValues {
-  AreaRanges ranges;
-  int tReset = 0;
-  int protect = 0;
-  int checksum = 0;
-  bool operator==(const FlashOptionValues&) const = default;
-};
-
-// The dialogs with one range: Boot Read, Check sum Program, CRC sum Read.
-struct RangeValues {
-  std::string start = kInitialAddressText;
-  std::string end = kInitialAddressText;
-  bool operator==(const RangeValues&) const = default;
-};
-
-AreaRanges& RememberedBlankValues();
-AreaRanges& RememberedReadValues();
-FlashOptionValues& RememberedVerifyValues();
-FlashOptionValues& RememberedProgramValues();
-RangeValues& RememberedBootReadValues();
-RangeValues& RememberedChecksumProgramValues();
-RangeValues& RememberedCrcSumReadValues();
+// ---- Remembered values (DialogDefaults) ----
 
 // The option flags of Verify or Program as the two-area base keeps them.
 OptionFlagRefs FlagRefsOf(FlashOptionValues& values);

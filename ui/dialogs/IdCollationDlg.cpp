@@ -23,10 +23,13 @@ CIdCollationDlg::CIdCollationDlg(CWinKVZDoc& document, QWidget* parent)
   QLabel* addressLabel = form::Label(AddressLabel, "ID Address(&A):");
   grid->addWidget(addressLabel, 0, 0);
   grid->addWidget(form::Label(Address, "00000000h"), 0, 1, 1, 2);
-  grid->addWidget(form::Label(FormatLabel, "Input Format(&I):"), 1, 0);
+  QLabel* formatLabel = form::Label(FormatLabel, "Input Format(&I):");
+  grid->addWidget(formatLabel, 1, 0);
   QRadioButton* ascii = form::Radio(Ascii, "ASCII");
   QRadioButton* hex = form::Radio(Hex, "HEX");
   grid->addWidget(ascii, 1, 1);
+  addressLabel->setBuddy(ascii);
+  formatLabel->setBuddy(ascii);
   grid->addWidget(hex, 1, 2);
   QLabel* codeLabel = form::Label(CodeLabel, "ID Code(&C):");
   m_edit = form::Make<CCharFilterEdit>(Code);
