@@ -67,29 +67,35 @@ void CAreaCommandDlg::EnableArea() {
   AreaChanged();
 }
 
+void CheckAreaRadio(CCommandDlg& dialog, int area) {
+  if (auto* r = dialog.ControlAs<QAbstractButton>(IDC_NORMAL)) r->setChecked(area == AREA_NORMAL);
+  if (auto* r = dialog.ControlAs<QAbstractButton>(IDC_BOOT)) r->setChecked(area == AREA_BOOT);
+}
+
+AreaSetup StartAreaRadios(CCommandDlg& dialog, const CMcuInfo& info, int area) {
+  const AreaSetup setup = SelectAreaFor(info.GetAreaKind(info.selectedDevice), area);
+  dialog.EnableControls({IDC_NORMAL, IDC_BOOT}, setup.radiosEnabled);
+  return setup;
+}
+
 void CAreaCommandDlg::OnNormal() {
   m_area = AREA_NORMAL;
   m_info.selectedArea = AREA_NORMAL;
-  if (auto* r = ControlAs<QAbstractButton>(IDC_NORMAL)) r->setChecked(true);
-  if (auto* r = ControlAs<QAbstractButton>(IDC_BOOT)) r->setChecked(false);
+  CheckAreaRadio(*this, m_area);
   EnableArea();
 }
 
 void CAreaCommandDlg::OnBoot() {
   m_area = AREA_BOOT;
   m_info.selectedArea = AREA_BOOT;
-  if (auto* r = ControlAs<QAbstractButton>(IDC_BOOT)) r->setChecked(true);
-  if (auto* r = ControlAs<QAbstractButton>(IDC_NORMAL)) r->setChecked(false);
+  CheckAreaRadio(*this, m_area);
   EnableArea();
 }
 
 void CAreaCommandDlg::SelectArea(int area) {
-  const AreaSetup setup = SelectAreaFor(m_info.GetAreaKind(m_info.selectedDevice), area);
+  const AreaSetup setup = StartAreaRadios(*this, m_info, area);
   if (setup.area == AREA_NORMAL) OnNormal();
   else if (setup.area == AREA_BOOT) OnBoot();
-  for (int id : {IDC_NORMAL, IDC_BOOT}) {
-    if (QWidget* w = Control(id)) w->setEnabled(setup.radiosEnabled);
-  }
 }
 
 void CAreaCommandDlg::LoadRemembered() {

@@ -16,6 +16,12 @@ inline constexpr int IDC_DEFAULT = 3;
 inline constexpr int IDC_NORMAL = 1045;
 inline constexpr int IDC_BOOT = 1087;
 
+// The area radios of a dialog: the one of `area` checked, the other not.
+void CheckAreaRadio(CCommandDlg& dialog, int area);
+// The radios at the dialog start: enabled only for a device with both
+// areas; the area to select (-1: none).
+AreaSetup StartAreaRadios(CCommandDlg& dialog, const CMcuInfo& info, int area);
+
 // The option flags of Verify, Program and the device macro (0 or 1 each).
 struct OptionFlags {
   int tReset = 0;    // T_RESET output: 0 "Hiz -> L", 1 "Hiz -> Hiz"

@@ -131,6 +131,12 @@ QWidget* CCommandDlg::Control(int id) const {
   return ui::FindControl(const_cast<CCommandDlg*>(this), id);
 }
 
+void CCommandDlg::EnableControls(std::initializer_list<int> ids, bool enabled) {
+  for (int id : ids) {
+    if (QWidget* control = Control(id)) control->setEnabled(enabled);
+  }
+}
+
 bool CCommandDlg::AddHexEdit(int id) {
   auto* edit = ControlAs<CHexEdit>(id);
   if (!edit) return false;

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QString>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,9 @@ class CCommandDlg : public QDialog {
   T* ControlAs(int id) const {
     return qobject_cast<T*>(Control(id));
   }
+
+  // Enables or disables the controls with these ids (those the dialog has).
+  void EnableControls(std::initializer_list<int> ids, bool enabled);
 
   // Puts the hexadecimal filter on edit `id` with a limit of 6 characters and
   // keeps it in the dialog's list. FALSE when the dialog has no hexadecimal

@@ -233,11 +233,14 @@ CDeviceEntryOffDlg::CDeviceEntryOffDlg(CWinKVZDoc& document, QWidget* parent)
     : CConfirmCommandDlg(215, "Device Entry Off", "Entry off to a device?", EntryOffText,
                          document, parent) {}
 
+void EndDeviceEntryFrom(CCommandDlg& dialog, CWinKVZDoc& document) {
+  CMcuInfo& info = document.m_mcuInfo;
+  if (info.deviceEntryOn != 1) return;
+  if (document.DeviceEntryOff(true)) info.deviceEntryOn = 0;
+  else dialog.ShowLastError();
+}
+
 void CDeviceEntryOffDlg::accept() {
-  CMcuInfo& info = m_document.m_mcuInfo;
-  if (info.deviceEntryOn == 1) {
-    if (m_document.DeviceEntryOff(true)) info.deviceEntryOn = 0;
-    else ShowLastError();
-  }
+  EndDeviceEntryFrom(*this, m_document);
   CCommandDlg::accept();
 }

@@ -17,6 +17,11 @@ enum : int {
 };
 }  // namespace rangectl
 
+// The end of the device entry from a dialog: when the entry is on, the
+// entry off is sent; success clears the entry-on flag, a failure is shown
+// over the dialog (which the caller then closes all the same).
+void EndDeviceEntryFrom(CCommandDlg& dialog, CWinKVZDoc& document);
+
 // A dialog of one range: start and end with the Default button; OK checks
 // the fields, stores them and runs the command.
 class CRangeCommandDlg : public CCommandDlg {

@@ -27,33 +27,20 @@ void CAreaRadioDlg::ConnectRadios() {
     if (auto* radio = ControlAs<QAbstractButton>(id)) {
       radio->setAutoExclusive(false);
       connect(radio, &QAbstractButton::clicked, this,
-              [this, id] { id == IDC_NORMAL ? OnNormal() : OnBoot(); });
+              [this, id] { SetArea(id == IDC_NORMAL ? AREA_NORMAL : AREA_BOOT); });
     }
   }
 }
 
 void CAreaRadioDlg::SelectArea(int area) {
-  const AreaSetup setup = SelectAreaFor(m_info.GetAreaKind(m_info.selectedDevice), area);
-  for (int id : {IDC_NORMAL, IDC_BOOT}) {
-    if (QWidget* w = Control(id)) w->setEnabled(setup.radiosEnabled);
-  }
-  if (setup.area == AREA_NORMAL) OnNormal();
-  else if (setup.area == AREA_BOOT) OnBoot();
+  const AreaSetup setup = StartAreaRadios(*this, m_info, area);
+  if (setup.area == AREA_NORMAL || setup.area == AREA_BOOT) SetArea(setup.area);
 }
 
-void CAreaRadioDlg::OnNormal() {
-  m_area = AREA_NORMAL;
-  m_info.selectedArea = AREA_NORMAL;
-  if (auto* r = ControlAs<QAbstractButton>(IDC_NORMAL)) r->setChecked(true);
-  if (auto* r = ControlAs<QAbstractButton>(IDC_BOOT)) r->setChecked(false);
-  AreaChanged();
-}
-
-void CAreaRadioDlg::OnBoot() {
-  m_area = AREA_BOOT;
-  m_info.selectedArea = AREA_BOOT;
-  if (auto* r = ControlAs<QAbstractButton>(IDC_BOOT)) r->setChecked(true);
-  if (auto* r = ControlAs<QAbstractButton>(IDC_NORMAL)) r->setChecked(false);
+void CAreaRadioDlg::SetArea(int area) {
+  m_area = area;
+  m_info.selectedArea = static_cast<BYTE>(area);
+  CheckAreaRadio(*this, area);
   AreaChanged();
 }
 
@@ -109,12 +96,8 @@ CEraseDlg::CEraseDlg(CWinKVZDoc& document, QWidget* parent)
 }
 
 void CEraseDlg::AreaChanged() {
-  for (int id : {NormalGroup, NormalLabel, NormalList}) {
-    if (QWidget* w = Control(id)) w->setEnabled(m_area == AREA_NORMAL);
-  }
-  for (int id : {BootGroup, BootLabel, BootList}) {
-    if (QWidget* w = Control(id)) w->setEnabled(m_area == AREA_BOOT);
-  }
+  EnableControls({NormalGroup, NormalLabel, NormalList}, m_area == AREA_NORMAL);
+  EnableControls({BootGroup, BootLabel, BootList}, m_area == AREA_BOOT);
 }
 
 void CEraseDlg::accept() {

@@ -24,7 +24,7 @@ enum : int {
 }  // namespace erasectl
 
 // The area radios of the dialogs without address fields: SelectArea at the
-// start, OnNormal and OnBoot on a click; the area is written to the
+// start, SetArea on a click (OnNormal, OnBoot); the area is written to the
 // selected area of the device information.
 class CAreaRadioDlg : public CCommandDlg {
   Q_OBJECT
@@ -36,8 +36,7 @@ class CAreaRadioDlg : public CCommandDlg {
   // The radios (after the form is built): connects them.
   void ConnectRadios();
   void SelectArea(int area);
-  void OnNormal();
-  void OnBoot();
+  void SetArea(int area);
   virtual void AreaChanged() = 0;
 
   CWinKVZDoc& m_document;

@@ -51,6 +51,19 @@ void FillList(QComboBox* list, const std::vector<TypeEntry>& entries, int wanted
   list->setCurrentIndex(EntryIndexOf(entries, wanted));
 }
 
+// The controls of the NORMAL group that follow the type: the range fields
+// (not for a type that needs no range) and the type label and list (only
+// for a device with a choice); none while BOOT is selected.
+struct TypeControlIds {
+  int start, end, label, list;
+};
+void ShowTypeControls(CCommandDlg& dialog, const TypeControlIds& ids, int area,
+                      bool fieldsEnabled, bool listUsable) {
+  const bool normal = area != AREA_BOOT;
+  dialog.EnableControls({ids.start, ids.end}, normal && fieldsEnabled);
+  dialog.EnableControls({ids.label, ids.list}, normal && listUsable);
+}
+
 }  // namespace
 
 void SetChecksumWriteOption(CCommandDlg& dialog, const CMcuInfo& info, int flag) {
@@ -59,9 +72,7 @@ void SetChecksumWriteOption(CCommandDlg& dialog, const CMcuInfo& info, int flag)
     if (check) check->setChecked(flag != 0);
     return;
   }
-  for (int id : {ChecksumGroup, ChecksumCheck}) {
-    if (QWidget* w = dialog.Control(id)) w->setEnabled(false);
-  }
+  dialog.EnableControls({ChecksumGroup, ChecksumCheck}, false);
 }
 
 // ---- Read ----
@@ -133,15 +144,8 @@ void CBlankDlg::OnTypeChanged() {
 }
 
 void CBlankDlg::AreaChanged() {
-  const bool normal = Area() != AREA_BOOT;
-  const bool fields = normal && BlankRangeFieldsEnabled(m_info);
-  for (int id : {BlankNormalStart, BlankNormalEnd}) {
-    if (QWidget* w = Control(id)) w->setEnabled(fields);
-  }
-  const bool list = normal && BlankTypeListUsable(m_info);
-  for (int id : {BlankTypeLabel, BlankTypeList}) {
-    if (QWidget* w = Control(id)) w->setEnabled(list);
-  }
+  ShowTypeControls(*this, {BlankNormalStart, BlankNormalEnd, BlankTypeLabel, BlankTypeList},
+                   Area(), BlankRangeFieldsEnabled(m_info), BlankTypeListUsable(m_info));
 }
 
 bool CBlankDlg::RunCommand(int area, DWORD start, DWORD end) {
@@ -223,9 +227,7 @@ void COptionAreaDlg::SetTReset() {
 void COptionAreaDlg::InitOptions() {
   const OptionSetup setup = OptionSetupFor(m_info);
   if (!setup.tResetEnabled) {
-    for (int id : {OptionGroup, OptionNote, TResetLabel, TResetLow, TResetHiZ}) {
-      if (QWidget* w = Control(id)) w->setEnabled(false);
-    }
+    EnableControls({OptionGroup, OptionNote, TResetLabel, TResetLow, TResetHiZ}, false);
   } else {
     m_flags.tReset = m_flags.tReset != 0 ? 1 : 0;
     SetTReset();
@@ -234,9 +236,7 @@ void COptionAreaDlg::InitOptions() {
   if (setup.protectEnabled) {
     if (protect) protect->setChecked(m_flags.protect != 0);
   } else {
-    for (int id : {ProtectGroup, ProtectCheck}) {
-      if (QWidget* w = Control(id)) w->setEnabled(false);
-    }
+    EnableControls({ProtectGroup, ProtectCheck}, false);
   }
   SetChecksumWriteOption(*this, m_info, m_flags.checksum);
 }
@@ -287,15 +287,8 @@ void CVerifyDlg::OnTypeChanged() {
 }
 
 void CVerifyDlg::AreaChanged() {
-  const bool normal = Area() != AREA_BOOT;
-  const bool fields = normal && VerifyRangeFieldsEnabled(m_info);
-  for (int id : {VerifyNormalStart, VerifyNormalEnd}) {
-    if (QWidget* w = Control(id)) w->setEnabled(fields);
-  }
-  const bool list = normal && VerifyTypeListUsable(m_info);
-  for (int id : {VerifyTypeLabel, VerifyTypeList}) {
-    if (QWidget* w = Control(id)) w->setEnabled(list);
-  }
+  ShowTypeControls(*this, {VerifyNormalStart, VerifyNormalEnd, VerifyTypeLabel, VerifyTypeList},
+                   Area(), VerifyRangeFieldsEnabled(m_info), VerifyTypeListUsable(m_info));
 }
 
 bool CVerifyDlg::RunCommand(int area, DWORD start, DWORD end) {

@@ -8,6 +8,7 @@
 #include "platform/Format.h"
 #include "settings/CurrentSettings.h"
 #include "ui/Messages.h"
+#include "ui/dialogs/DeviceCommandDlgs.h"
 #include "ui/dialogs/DialogForms.h"
 #include "ui/dialogs/EnvSettingLogic.h"
 #include "ui/dialogs/FlashDlgLogic.h"
@@ -48,8 +49,8 @@ CIdCollationDlg::CIdCollationDlg(CWinKVZDoc& document, QWidget* parent)
   grid->addLayout(form::ButtonColumn(this, false), 0, 3, 4, 1);
   grid->setSizeConstraint(QLayout::SetFixedSize);
   for (QRadioButton* radio : {ascii, hex, all00, allFF}) radio->setAutoExclusive(false);
-  connect(ascii, &QRadioButton::clicked, this, &CIdCollationDlg::OnAscii);
-  connect(hex, &QRadioButton::clicked, this, &CIdCollationDlg::OnHex);
+  connect(ascii, &QRadioButton::clicked, this, [this] { SetInputFormat(0); });
+  connect(hex, &QRadioButton::clicked, this, [this] { SetInputFormat(1); });
   connect(all00, &QRadioButton::clicked, this, [this] { SetDefaultIdCode(0); });
   connect(allFF, &QRadioButton::clicked, this, [this] { SetDefaultIdCode(1); });
   connect(m_edit, &QLineEdit::textChanged, this, &CIdCollationDlg::CheckIdCode);
@@ -65,33 +66,20 @@ CIdCollationDlg::CIdCollationDlg(CWinKVZDoc& document, QWidget* parent)
   for (int id : ids) Control(id)->setEnabled(true);
   ControlAs<QLabel>(Address)->setText(
       ToQt(platform::Format("%08Xh", {info.GetIdCodeAddress(d)})));
-  if (IdCodeHexOnly(info)) {
-    OnHex();
-    ascii->setEnabled(false);
-    hex->setEnabled(false);
-  } else if (CurrentSettings.idInputFormat == 1) {
-    OnHex();
-  } else {
-    OnAscii();
-  }
+  // ASCII (0) or HEX (1); 9-bit and 10-bit devices take HEX only.
+  const bool hexOnly = IdCodeHexOnly(info);
+  SetInputFormat(hexOnly || CurrentSettings.idInputFormat == 1 ? 1 : 0);
+  if (hexOnly) EnableControls({Ascii, Hex}, false);
   SetDefaultIdCode(CurrentSettings.defaultIdCode != 0 ? 1 : 0);
   m_edit->setText(ToQt(CurrentSettings.idCode));
   CheckIdCode();
 }
 
-void CIdCollationDlg::OnAscii() {
-  m_document.m_mcuInfo.idInputFormat = 0;
-  ControlAs<QRadioButton>(Ascii)->setChecked(true);
-  ControlAs<QRadioButton>(Hex)->setChecked(false);
-  m_edit->SetCharTest(&CCharFilterEdit::IsAsciiChar);
-  m_edit->clear();
-}
-
-void CIdCollationDlg::OnHex() {
-  m_document.m_mcuInfo.idInputFormat = 1;
-  ControlAs<QRadioButton>(Hex)->setChecked(true);
-  ControlAs<QRadioButton>(Ascii)->setChecked(false);
-  m_edit->SetCharTest(&CHexEdit::IsHexChar);
+void CIdCollationDlg::SetInputFormat(int format) {
+  m_document.m_mcuInfo.idInputFormat = format;
+  ControlAs<QRadioButton>(Ascii)->setChecked(format == 0);
+  ControlAs<QRadioButton>(Hex)->setChecked(format == 1);
+  m_edit->SetCharTest(format == 1 ? &CHexEdit::IsHexChar : &CCharFilterEdit::IsAsciiChar);
   m_edit->clear();
 }
 
@@ -140,11 +128,7 @@ void CIdCollationDlg::accept() {
 }
 
 void CIdCollationDlg::reject() {
-  CMcuInfo& info = m_document.m_mcuInfo;
-  if (info.deviceEntryOn == 1) {
-    // The dialog closes either way: a failed entry off is told first.
-    if (m_document.DeviceEntryOff(true)) info.deviceEntryOn = 0;
-    else ShowLastError();
-  }
+  // The dialog closes either way: a failed entry off is told first.
+  EndDeviceEntryFrom(*this, m_document);
   CCommandDlg::reject();
 }

@@ -28,8 +28,8 @@ class CIdCollationDlg : public CCommandDlg {
   void reject() override;
 
  private:
-  void OnAscii();
-  void OnHex();
+  // The "ASCII" (0) and "HEX" (1) radios.
+  void SetInputFormat(int format);
   void SetDefaultIdCode(int value);
   void CheckIdCode();
 
