@@ -145,7 +145,7 @@ TEST_F(CommandWindow, EveryRegisteredDialogCommandOpensItsDialog) {
   const DWORD dialogs[] = {ID_DOWNLOAD, ID_UPLOAD, ID_RAM_CHECKSUM, ID_RAM_FILL, ID_RAM_MOVE,
                            ID_RAM_COPY, ID_RAM_CLEAR, ID_RAM_EXCHANGE, ID_RAM_FIND, ID_ERASE,
                            ID_BLANK, ID_READ, ID_PROGRAM, ID_VERIFY, ID_DEVICE_MACRO,
-                           ID_BLOCK_SET, ID_BOOT_READ, ID_BP_SET, ID_SUM_READ, ID_CRC_SUM_READ,
+                           ID_BOOT_READ, ID_BP_SET, ID_SUM_READ, ID_CRC_SUM_READ,
                            ID_CHECKSUM_READ, ID_CHECKSUM_PROGRAM, ID_DEVICE_ENTRY_OFF,
                            ID_APP_ABOUT};
   for (DWORD id : dialogs) {
@@ -156,6 +156,13 @@ TEST_F(CommandWindow, EveryRegisteredDialogCommandOpensItsDialog) {
     EXPECT_TRUE(app->OnCommand(id));
     EXPECT_EQ(modals.size(), 1u);
   }
+  // Block Set reads the lock bits before it shows. The entry above is only
+  // a flag, so the target refuses the read: the error is told and the
+  // dialog ends before it is shown.
+  boxes.clear();
+  EXPECT_TRUE(app->OnCommand(ID_BLOCK_SET));
+  EXPECT_EQ(boxes, std::vector<std::string>{" Device error (01)\n"});
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   Info().deviceEntryOn = 0;
 }
 
