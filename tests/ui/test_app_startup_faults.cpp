@@ -203,12 +203,19 @@ class MapWindowPaints : public QObject {
 };
 
 TEST_F(StartupFaults, TheMapFileWindowIsPaintedDuringTheStartUp) {
-  WriteProfile(ProfileText());
-  ASSERT_TRUE(StartEmulator());
-  MapWindowPaints paints;
-  ASSERT_TRUE(Start({"SCRIPT"}));
-  EXPECT_GT(paints.windowPaints, 0);
-  EXPECT_GT(paints.barPaints, 0);
+  for (const bool scriptMode : {true, false}) {
+    SCOPED_TRACE(scriptMode ? "script mode" : "normal start");
+    End();
+    WriteProfile(ProfileText());
+    // The programmer runs the firmware of the firmware file: no update is offered.
+    programmer.WithState([](emu::ProgrammerState& s) { s.monitorVersion = {0x01, 0x10, 0x00}; });
+    if (scriptMode) ASSERT_TRUE(StartEmulator());
+    MapWindowPaints paints;
+    ModalAnswers modals({true, true});  // Environment Setting and Offset dialogs
+    ASSERT_TRUE(Start(scriptMode ? std::vector<std::string>{"SCRIPT"} : std::vector<std::string>{}));
+    EXPECT_GT(paints.windowPaints, 0);
+    EXPECT_GT(paints.barPaints, 0);
+  }
 }
 
 class StartupDataPhase : public StartupFaults {
