@@ -93,7 +93,8 @@ class AppEndToEnd : public ::testing::Test {
     return platform::GetProfileString(section, key, "<absent>", run.profile);
   }
 
-  void StartProgram(QProcess& program, const Run& run) {
+  void StartProgram(QProcess& program, const Run& run,
+                    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("WINKVZ2_HOME", Q(run.home));
@@ -108,7 +109,7 @@ class AppEndToEnd : public ::testing::Test {
     program.setWorkingDirectory(Q(run.home));  // the start-up script list names a relative file
     program.setProgram(WINKVZ2_PROGRAM);
     program.setArguments({"SCRIPT"});
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setProcessChannelMode(channels);
     program.start();
   }
 
@@ -212,6 +213,21 @@ TEST_F(AppEndToEnd, ASecondInstanceIsRefusedUnlessTheCheckIsOffAndSigtermEndsCle
   EXPECT_EQ(running.exitCode(), 0);
   EXPECT_NE(ReadBytes(first.profile).find("ResumeMenuID=32784, 32847, \r\n"), std::string::npos);
   EXPECT_EQ(ProfileValue(first, "Resume", "MainWindow").rfind("44, ", 0), 0u);
+}
+
+// An unattended start-up that cannot reach the programmer: no box, the
+// reason on standard error, exit status 1.
+TEST_F(AppEndToEnd, AFailedScriptModeStartUpSaysWhyOnStandardErrorAndExitsNonZero) {
+  Run run{home_, work_ / "nousb.INI", "nousb"};
+  WriteBytes(run.profile, Profile("USB", ""));  // and no programmer on USB
+  QProcess program;
+  StartProgram(program, run, QProcess::SeparateChannels);
+  ASSERT_TRUE(program.waitForFinished(kWaitMs));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 1);
+  const std::string err = program.readAllStandardError().toStdString();
+  EXPECT_NE(err.find("Error: "), std::string::npos) << err;
+  EXPECT_NE(err.find("USB: no KVZ-S2 is connected"), std::string::npos) << err;
 }
 
 // The terminal closing (SIGHUP) ends the program as Exit does: placements
