@@ -18,6 +18,7 @@ void CWinKVZDoc::LeaveDataPhase() {
   // Over USB every exchange ends with the device closed; only the serial
   // line keeps feeding a programmer that still waits for data.
   if (!m_bPortOpen || m_mcuInfo.interfaceType != 1 || !m_link.IsOpen()) return;
+  WaitCursorScope cursor(m_ui.waitCursor);
   platform::Sleep(kProgrammerDataTimeoutMs + kDataPhaseMarginMs);
   m_link.Purge(CSerialPort::kPurgeRxClear | CSerialPort::kPurgeTxClear);
 }
