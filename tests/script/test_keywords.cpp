@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "script/ScriptForms.h"
 #include "script/ScriptKeywords.h"
 
 namespace {
@@ -119,6 +120,31 @@ TEST(KeywordTable, CommentsAndLabelsWhateverFollowsUnknownWordsFail) {
   EXPECT_FALSE(LookupKeyword("READX", code));  // whole words only
   EXPECT_FALSE(LookupKeyword("", code));
   EXPECT_EQ(ArgumentCountOf(0x1234), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptForms, EveryMenuCommandFindsItsFormAndEveryFormHasACommand) {
+  std::set<WORD> codes;
+  for (const ScriptFormCommand& command : ScriptFormCommands) {
+    WORD code = 0;
+    ASSERT_TRUE(ScriptFormCodeOf(command.id, code)) << command.id;
+    EXPECT_EQ(code, command.code);
+    ASSERT_NE(FindScriptForm(code), nullptr) << command.id;
+    codes.insert(code);
+  }
+  for (const ScriptForm& form : ScriptFormTable) EXPECT_TRUE(codes.count(form.code)) << form.text;
+  EXPECT_EQ(codes.size(), kScriptFormCount);
+  EXPECT_STREQ(FindScriptForm(0x8210)->argumentTemplate, FindScriptForm(0x8200)->argumentTemplate);
+  EXPECT_STREQ(FindScriptForm(0x3100)->argumentTemplate, FindScriptForm(0x3101)->argumentTemplate);
+  WORD code = 0;
+  EXPECT_TRUE(ScriptFormCodeOf(32858, code));
+  EXPECT_EQ(code, 0x0081);
+  EXPECT_TRUE(ScriptFormCodeOf(32808, code));
+  EXPECT_EQ(FindScriptForm(code), nullptr);  // 0x0031 inserts nothing
+  EXPECT_FALSE(ScriptFormCodeOf(32827, code));
 }
 
 }  // namespace
