@@ -18,6 +18,12 @@ class IAppView {
   virtual void OnInitialUpdate() {}
   // An update hint of the document.
   virtual void OnUpdate(int hint) { (void)hint; }
+  // `closing` (its frame or the main window) is about to close: FALSE keeps
+  // it open (unsaved text, or a run that has to end first).
+  virtual bool QueryClose(QWidget* closing) {
+    (void)closing;
+    return true;
+  }
   // Its frame is going away.
   virtual void OnDestroyView() {}
   // Commands of the frame's own toolbar: handled (TRUE) or not, and their

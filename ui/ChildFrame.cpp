@@ -21,6 +21,10 @@ struct ToolButton {
 
 std::vector<ToolButton> ToolBarButtons(int toolbarId) {
   if (toolbarId == 133) return {{ID_LOGON, "Logon"}, {ID_LOGOFF, "Logoff"}};
+  if (toolbarId == 145)
+    return {{ID_SCRIPT_OPEN, "Script file open"}, {ID_SCRIPT_CLOSE, "Script file close"},
+            {ID_SCRIPT_RUN, "Run"},         {ID_SCRIPT_STEP, "Step"},
+            {ID_SCRIPT_RESTART, "Restart"}, {ID_SCRIPT_STOP, "Stop"}};
   return {};
 }
 
@@ -126,6 +130,10 @@ void CChildFrame::OnDestroy() {
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
+  if (!m_destroying && m_view && !m_view->QueryClose(this)) {
+    event->ignore();
+    return;
+  }
   QMdiSubWindow::closeEvent(event);
   if (event->isAccepted()) OnDestroy();
 }
@@ -141,7 +149,7 @@ CLogFrame::CLogFrame(QWidget* parent) : CChildFrame({"LogWindow", "KVZ-S2 Log", 
 CMemoryFrame::CMemoryFrame(QWidget* parent)
     : CChildFrame({"MemoryWindow", "KVZ-S2 RAM Data", 0, false}, parent) {}
 
-CBatchFrame::CBatchFrame(QWidget* parent) : CChildFrame({"BatchWindow", "Script : ", 0, false}, parent) {}
+CBatchFrame::CBatchFrame(QWidget* parent) : CChildFrame({"BatchWindow", "Script : ", 145, false}, parent) {}
 
 CCountFrame::CCountFrame(QWidget* parent)
     : CChildFrame({"Command Counter", "Command Counter", 0, true}, parent) {}

@@ -181,9 +181,22 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  for (CChildFrame* frame : ChildFrames()) {
+    if (frame->View() && !frame->View()->QueryClose(this)) {
+      event->ignore();
+      return;
+    }
+  }
   SaveBarState_();
   m_app.SaveOpenWindowList();
   event->accept();
+  emit closed();
+}
+
+void CMainFrame::CloseForQuit() {
+  SaveBarState_();
+  m_app.SaveOpenWindowList();
+  hide();
   emit closed();
 }
 

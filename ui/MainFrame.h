@@ -51,6 +51,9 @@ class CMainFrame : public QMainWindow {
   // The end of the frame: every child frame ends, then the placement is
   // saved. Runs once.
   void DestroyWindow();
+  // The end a script asks for (QT, a failed unattended run): the close
+  // without the device-entry question, then the message loop ends.
+  void CloseForQuit();
 
  signals:
   // The frame has accepted its close: the program's message loop may end.

@@ -33,6 +33,9 @@ const Mark kMarks[] = {
     {ID_TB_DUMP_WINDOW, "DM", kWindow},  {ID_TB_SCRIPT_WINDOW, "SC", kWindow},
     {ID_TB_LOG_WINDOW, "LG", kWindow},   {ID_APP_ABOUT, "?", kHelp},
     {ID_LOGON, "ON", kFile},             {ID_LOGOFF, "OFF", kFile},
+    {ID_SCRIPT_OPEN, "OP", kFile},       {ID_SCRIPT_CLOSE, "CL", kFile},
+    {ID_SCRIPT_RUN, "RUN", kDevice},     {ID_SCRIPT_STEP, "ST", kDevice},
+    {ID_SCRIPT_RESTART, "RS", kDevice},  {ID_SCRIPT_STOP, "SP", kWindow},
 };
 
 }  // namespace

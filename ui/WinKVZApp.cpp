@@ -20,6 +20,7 @@
 #include "ui/AboutDlg.h"
 #include "ui/AppDocument.h"
 #include "ui/AppDocumentUi.h"
+#include "ui/BatchView.h"
 #include "ui/ChildFrame.h"
 #include "ui/CountView.h"
 #include "ui/CommandIds.h"
@@ -228,8 +229,7 @@ void CWinKVZApp::RegisterDocTemplates() {
       {ViewKind::kLog, ID_LOG_WINDOW, MakeFrame<CLogFrame>, MakeView<CLogView>},
       {ViewKind::kMemory, ID_DUMP_WINDOW, MakeFrame<CMemoryFrame>,
        MakePlaceholder<ViewKind::kMemory>, true},
-      {ViewKind::kBatch, ID_SCRIPT_WINDOW, MakeFrame<CBatchFrame>,
-       MakePlaceholder<ViewKind::kBatch>, false, false},
+      {ViewKind::kBatch, ID_SCRIPT_WINDOW, MakeFrame<CBatchFrame>, MakeView<CBatchView>},
       {ViewKind::kCount, ID_COMMAND_COUNT_WINDOW, MakeFrame<CCountFrame>, MakeView<CCountView>},
   };
 }
@@ -274,7 +274,18 @@ int CWinKVZApp::ExitInstance() {
   CProfileSettings::Release();
   m_mutex.Release();
   PlaySetting(CurrentSettings.aplEndWav, true);
-  return 0;
+  return m_exitCode;
+}
+
+void CWinKVZApp::PostQuit(int exitCode) {
+  m_exitCode = exitCode;
+  // After the running command (the script run) has returned.
+  QMetaObject::invokeMethod(
+      qApp, [this] {
+        if (m_mainFrame) m_mainFrame->CloseForQuit();
+        else QCoreApplication::exit(m_exitCode);
+      },
+      Qt::QueuedConnection);
 }
 
 void CWinKVZApp::DestroyMainFrame_() {

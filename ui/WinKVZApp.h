@@ -137,6 +137,12 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
 
   void UpdateAllViews(int hint);
 
+  // Ends the program through its normal shut-down with the exit status
+  // (a script's QT, or a failed line in quit-on-error mode); the message
+  // loop ends once the running command has returned.
+  void PostQuit(int exitCode);
+  int ExitCode() const { return m_exitCode; }
+
   CWinKVZDoc* GetDocument() const { return m_document.get(); }
   CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
   const std::vector<CCommandDocTemplate>& Templates() const { return m_templates; }
@@ -177,4 +183,5 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
   IErrorTextSink* m_previousSink = nullptr;
   bool m_endRequested = false;
   std::unique_ptr<QTimer> m_endTimer;
+  int m_exitCode = 0;
 };

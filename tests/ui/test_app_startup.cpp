@@ -54,7 +54,7 @@ TEST_F(AppStartup, ScriptModeOpensTheWindowsOfTheLastRunThenTheLogAndScriptWindo
   EXPECT_TRUE(app->IsScriptMode());
   EXPECT_TRUE(app->HoldsMutex());
   EXPECT_EQ(FrameTitles(), (std::vector<std::string>{"Com I/F Status", "Device Status",
-                                                     "KVZ-S2 Log", "Script : "}));
+                                                     "KVZ-S2 Log", "Script : startup.pbt"}));
   EXPECT_EQ(OpenWindowIds(), (std::vector<DWORD>{32802, 32780, 32784, 32847}));
   // The first Log window starts with the start-up's environment text.
   EXPECT_EQ(LogText().rfind(">Environment Setting", 0), 0u) << LogText();
@@ -238,6 +238,7 @@ TEST_F(AppStartup, TheEnvironmentCommandSetsUpAgainAndLogsItUnlessCancelled) {
   programmer.WithState([](emu::ProgrammerState& s) { s.monitorVersion = {0x01, 0x10, 0x00}; });
   ASSERT_TRUE(StartEmulator());
   ASSERT_TRUE(Start());
+  QCoreApplication::processEvents();  // the start-up script of script mode runs
   const std::string before = LogText();
   AnswerModals({false});
   EXPECT_TRUE(app->OnCommand(ID_TB_ENVIRONMENT));

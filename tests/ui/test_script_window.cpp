@@ -1,0 +1,225 @@
+// The script window in the application, on the emulated programmer: the
+// start-up script, the editor's files, the title, the form insertion from
+// the context menu with its grey rules, Run from the caret, PAUSE, the
+// toolbar and the save question on close.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "script/ScriptForms.h"
+#include "ui/AppTestBed.h"
+#include "ui/BatchView.h"
+#include "ui/CommandIds.h"
+#include "ui/dialogs/CommandDlg.h"
+
+namespace {
+
+using apptest::ProfileText;
+
+class ScriptWindow : public apptest::AppTestBed {
+ protected:
+  void SetUp() override {
+    WriteProfile(ProfileText());
+    ASSERT_TRUE(StartEmulator());
+    ASSERT_TRUE(Start({"SCRIPT"})) << (boxes.empty() ? "" : boxes[0]);
+    QCoreApplication::processEvents();  // the start-up script runs
+    ASSERT_NE(View(), nullptr);
+  }
+  void TearDown() override { ui::SetKeyWaitHandler({}); }
+
+  CBatchView* View() { return dynamic_cast<CBatchView*>(app->FindView(ViewKind::kBatch)); }
+  CChildFrame* Frame() { return app->FindFrame(ViewKind::kBatch); }
+  std::string Text() { return ui::FromQt(View()->toPlainText()); }
+  // The text typed over the whole editor text.
+  void SetText(const std::string& text) {
+    View()->selectAll();
+    View()->insertPlainText(ui::ToQt(text));
+  }
+  std::string File(const std::string& name) { return ScratchFile(name); }
+};
+
+TEST_F(ScriptWindow, ScriptModeLoadsAndRunsTheStartUpScript) {
+  EXPECT_TRUE(View()->IsScriptOpen());
+  EXPECT_EQ(View()->Path(), "startup.pbt");
+  EXPECT_EQ(Frame()->Title(), "Script : startup.pbt");
+  const std::string log = LogText();
+  EXPECT_NE(log.find(">; Start-up script of the test fixtures\n>TIMEON\n>OPE MODE DETECT\n"
+                     ">STATUS READ\n>Status Read"),
+            std::string::npos)
+      << log;
+  // This programmer has no target: the entry fails, and OPE MODE DETECT
+  // stops the run there.
+  EXPECT_NE(log.find(">DEVICE_ENTRY_ON\n>Device entry On"), std::string::npos) << log;
+  EXPECT_EQ(log.find(">BLANK"), std::string::npos) << log;
+  EXPECT_EQ(View()->CaretLine(), 4);
+  EXPECT_FALSE(View()->IsRunning());
+}
+
+TEST_F(ScriptWindow, ASavedScriptReopensIdenticalWithLongLinesWhole) {
+  const std::string longLine = ";" + std::string(300, 'x');
+  SetText("TIMEOFF\n" + longLine + "\n\nMW,0,12\n");
+  EXPECT_EQ(Frame()->Title(), "Script : startup.pbt *");
+  chosenFile = File("saved");
+  View()->OnScriptClose();  // the question is answered No: nothing is written
+  ASSERT_EQ(questions, std::vector<std::string>{kScriptSaveQuestion});
+  EXPECT_FALSE(std::filesystem::exists(File("saved.pbt")));
+  EXPECT_EQ(Frame()->Title(), "Script : ");
+
+  SetText("TIMEOFF\n" + longLine + "\n\nMW,0,12\n");
+  ASSERT_TRUE(View()->OnViewCommand(ID_FILE_SAVE));
+  EXPECT_EQ(View()->Path(), File("saved.pbt"));
+  EXPECT_EQ(uitest::ReadFile(File("saved.pbt")), "TIMEOFF\r\n" + longLine + "\r\n\r\nMW,0,12\r\n");
+  EXPECT_EQ(Frame()->Title(), "Script : " + File("saved.pbt"));
+  ASSERT_TRUE(View()->LoadScript(File("saved.pbt")));
+  EXPECT_EQ(Text(), "TIMEOFF\n" + longLine + "\n\nMW,0,12\n");
+  EXPECT_EQ(View()->LineText(1), longLine);
+  ASSERT_TRUE(View()->SaveScript(File("again.pbt")));
+  EXPECT_EQ(uitest::ReadFile(File("again.pbt")), uitest::ReadFile(File("saved.pbt")));
+}
+
+TEST_F(ScriptWindow, AFailedSaveLeavesTheOldScriptAsItWas) {
+  const std::string path = File("old.pbt");
+  platform_test::WriteBytes(path, "OLD\r\n");
+  ASSERT_TRUE(View()->LoadScript(path));
+  SetText("NEW\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);  // cannot be replaced
+  const std::size_t before = boxes.size();
+  EXPECT_FALSE(View()->OnFileSave());
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  EXPECT_EQ(uitest::ReadFile(path), "OLD\r\n");
+  ASSERT_EQ(captions.size(), before + 1);
+  EXPECT_EQ(captions.back(), "Error:");
+  EXPECT_TRUE(View()->document()->isModified());
+}
+
+TEST_F(ScriptWindow, RunStartsAtTheCaretRestartAtTheTopAndPauseWaitsForAKey) {
+  SetText("MW,0,11\nMW,1,22\nPAUSE\nMW,2,33\n");
+  View()->SetCaretLine(1);
+  int waits = 0;
+  ui::SetKeyWaitHandler([&] {
+    ++waits;
+    return kKeyEscape;
+  });
+  ASSERT_TRUE(View()->OnViewCommand(ID_SCRIPT_RUN));
+  EXPECT_EQ(programmer.ReadRam(0, 3), (std::vector<std::uint8_t>{0xFF, 0x22, 0xFF}));
+  EXPECT_EQ(waits, 1);  // Esc ended the run
+
+  ui::SetKeyWaitHandler([&] {
+    ++waits;
+    return kKeyEnter;
+  });
+  ASSERT_TRUE(View()->OnViewCommand(ID_SCRIPT_RESTART));
+  EXPECT_EQ(programmer.ReadRam(0, 3), (std::vector<std::uint8_t>{0x11, 0x22, 0x33}));
+  EXPECT_EQ(waits, 2);
+  EXPECT_NE(LogText().find(">PAUSE\n Push Enter key!\n>MW,2,33\n"), std::string::npos);
+
+  // Step runs the caret line and moves on.
+  View()->SetCaretLine(0);
+  ASSERT_TRUE(View()->OnViewCommand(ID_SCRIPT_STEP));
+  EXPECT_EQ(View()->CaretLine(), 1);
+}
+
+TEST_F(ScriptWindow, TheToolbarFollowsTheUpdateRules) {
+  QToolBar* bar = Frame()->ToolBar();
+  ASSERT_NE(bar, nullptr);
+  for (DWORD id : {ID_SCRIPT_OPEN, ID_SCRIPT_CLOSE, ID_SCRIPT_RUN, ID_SCRIPT_STEP,
+                   ID_SCRIPT_RESTART, ID_SCRIPT_STOP})
+    ASSERT_NE(Frame()->ToolAction(id), nullptr) << id;
+  SetText("");
+  Frame()->RefreshToolBar();
+  EXPECT_TRUE(Frame()->ToolAction(ID_SCRIPT_OPEN)->isEnabled());
+  EXPECT_FALSE(Frame()->ToolAction(ID_SCRIPT_RUN)->isEnabled());
+  EXPECT_FALSE(Frame()->ToolAction(ID_SCRIPT_CLOSE)->isEnabled());
+  EXPECT_TRUE(Frame()->ToolAction(ID_SCRIPT_STOP)->isEnabled());
+
+  // While a run lasts only Stop is live, and Stop ends it.
+  SetText(":L\nTIMEON\nGOTO,L\n");
+  std::vector<bool> runEnabled;
+  int rounds = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    runEnabled.push_back(Frame()->ToolAction(ID_SCRIPT_RUN)->isEnabled() ||
+                         MainFrame().MainToolBar()->isEnabled());
+    if (++rounds == 5) Frame()->ToolAction(ID_SCRIPT_STOP)->trigger();
+  });
+  timer.start(1);
+  View()->SetCaretLine(0);
+  View()->OnViewCommand(ID_SCRIPT_RUN);
+  timer.stop();
+  EXPECT_EQ(rounds, 5);
+  EXPECT_EQ(runEnabled, std::vector<bool>(5, false));
+  EXPECT_FALSE(View()->IsRunning());
+  EXPECT_TRUE(Frame()->ToolAction(ID_SCRIPT_RUN)->isEnabled());
+  EXPECT_TRUE(MainFrame().MainToolBar()->isEnabled());
+}
+
+TEST_F(ScriptWindow, TheContextMenuInsertsFormsAndGreysWhatCannotRun) {
+  SetText("");
+  QMenu* menu = View()->BuildContextMenu();
+  std::map<DWORD, QAction*> items;
+  for (QAction* a : menu->actions()) {
+    if (a->menu()) {
+      for (QAction* f : a->menu()->actions()) items[f->data().toUInt()] = f;
+    } else if (!a->isSeparator()) {
+      items[a->data().toUInt()] = a;
+    }
+  }
+  EXPECT_EQ(items.size(), 6u + kScriptFormCommandCount);
+  EXPECT_FALSE(items[ID_SCRIPT_RUN]->isEnabled());  // empty text
+  EXPECT_FALSE(items[ID_SCRIPT_STEP]->isEnabled());
+  EXPECT_FALSE(items[ID_EDIT_CUT]->isEnabled());     // nothing selected
+  EXPECT_FALSE(items[32852]->isEnabled());           // KF8A100 has no RAM exchange
+  EXPECT_TRUE(items[32811]->isEnabled());            // Read
+  EXPECT_TRUE(items[32912]->isEnabled());            // Goto
+
+  // Read inserts its keyword and selects the argument template.
+  items[32811]->trigger();
+  EXPECT_EQ(Text(), "RD,[Start Address],[End Address],[Flash Type(B/N)]\n");
+  EXPECT_EQ(ui::FromQt(View()->textCursor().selectedText()),
+            "[Start Address],[End Address],[Flash Type(B/N)]");
+  View()->insertPlainText("4000,40FF,N");
+  EXPECT_EQ(Text(), "RD,4000,40FF,N\n");
+  delete menu;
+
+  // The menu as the user sees it, with its form list open.
+  menu = View()->BuildContextMenu();
+  Frame()->resize(640, 420);
+  menu->popup(View()->mapToGlobal(QPoint(40, 40)));
+  QMenu* forms = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->menu()) forms = a->menu();
+  ASSERT_NE(forms, nullptr);
+  menu->setActiveAction(forms->menuAction());
+  forms->popup(menu->mapToGlobal(QPoint(menu->width(), 0)));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(uitest::Screenshot(Frame(), "script-window"));
+  EXPECT_TRUE(uitest::Screenshot(menu, "script-window-context-menu"));
+  EXPECT_TRUE(uitest::Screenshot(forms, "script-window-command-forms"));
+  forms->close();
+  menu->close();
+  delete menu;
+}
+
+TEST_F(ScriptWindow, ClosingAModifiedScriptAsksAndYesSaves) {
+  const std::string path = File("keep.pbt");
+  platform_test::WriteBytes(path, "TIMEOFF\r\n");
+  ASSERT_TRUE(View()->LoadScript(path));
+  SetText("TIMEON\n");
+  ui::SetQuestionHandler([this](const std::string& text, const std::string&) {
+    questions.push_back(text);
+    return true;
+  });
+  EXPECT_TRUE(Frame()->close());
+  EXPECT_EQ(questions, std::vector<std::string>{kScriptSaveQuestion});
+  EXPECT_EQ(uitest::ReadFile(path), "TIMEON\r\n");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app->FindView(ViewKind::kBatch), nullptr);
+}
+
+}  // namespace

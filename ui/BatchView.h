@@ -1,0 +1,126 @@
+#pragma once
+// The script window's view: a text editor for script files (*.pbt) that
+// runs its lines through the interpreter, line by line (Step) or on (Run,
+// Restart), inserts command forms from its context menu, and in script mode
+// loads and runs the start-up script as soon as it opens.
+//
+// One editor paragraph is one logical script line, however the editor wraps
+// it on the screen; lines keep their full length through load, run and save.
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <functional>
+#include <string>
+
+#include "script/BatchInterpreter.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptRunner.h"
+#include "ui/AppView.h"
+
+class CWinKVZDoc;
+class QMenu;
+
+inline constexpr char kScriptFileFilter[] =
+    "KVZ-S2 Script Files (*.pbt)|*.pbt|All Files (*.*)|*.*||";
+inline constexpr char kScriptFileCaption[] = "KVZ-S2 Script Files";
+inline constexpr char kScriptSaveQuestion[] =
+    "The text is changed. Do you store contents for change?";
+inline constexpr char kScriptTitleModified[] = " *";
+
+// Context-menu commands of the editor.
+enum : DWORD {
+  ID_EDIT_UNDO = 57643,
+  ID_EDIT_CUT = 57635,
+  ID_EDIT_COPY = 57634,
+  ID_EDIT_PASTE = 57637,
+};
+
+// The key-wait dialog of PAUSE (dialog 184): an empty popup that ends on
+// Enter or Esc; the key code (13 or 27). Tests replace it.
+namespace ui {
+int WaitForScriptKey(QWidget* parent);
+using KeyWaitHandler = std::function<int()>;
+KeyWaitHandler SetKeyWaitHandler(KeyWaitHandler handler);
+}  // namespace ui
+
+class CBatchView : public QPlainTextEdit,
+                   public IAppView,
+                   public IScriptHost,
+                   public IScriptLines {
+  Q_OBJECT
+ public:
+  explicit CBatchView(CWinKVZDoc& document, QWidget* parent = nullptr);
+  ~CBatchView() override;
+
+  // ---- IAppView ----
+  ViewKind Kind() const override { return ViewKind::kBatch; }
+  QWidget* Widget() override { return this; }
+  void OnInitialUpdate() override;
+  bool QueryClose(QWidget* closing) override;
+  bool OnViewCommand(DWORD id) override;
+  CommandUiState ViewCommandState(DWORD id) const override;
+
+  // ---- Commands ----
+  void OnScriptOpen();
+  void OnScriptClose();
+  // FALSE when the file could not be written (the editor keeps its text).
+  bool OnFileSave();
+  void OnRun();
+  void OnStep();
+  void OnRestart();
+  void OnStop() { m_runner.RequestStop(); }
+  void InsertCommandForm(WORD code);
+  // The Yes/No question about unsaved text; Yes saves. FALSE when the save
+  // failed.
+  bool PromptSave();
+
+  // Reads a script file into the editor; FALSE (with an "Error:" box) when
+  // it cannot be read.
+  bool LoadScript(const std::string& path);
+  // Writes the editor's lines as a text file (CR LF), through a temporary
+  // file and a rename.
+  bool SaveScript(const std::string& path);
+
+  // The context menu, its items enabled by the rules (shown by a right
+  // click; tests take it directly).
+  QMenu* BuildContextMenu();
+
+  bool IsRunning() const { return m_runner.IsRunning(); }
+  const std::string& Path() const { return m_path; }
+  bool IsScriptOpen() const { return m_scriptOpen; }
+  int CaretLine() const;
+  void SetCaretLine(int line);
+  // The frame's title: "Script : " + path, " *" while modified.
+  void UpdateTitle();
+  CBatchInterpreter& Interpreter() { return m_interpreter; }
+
+  // ---- IScriptHost ----
+  int WaitForKey() override;
+  void OnDumpWindow() override;
+  void PostQuit(int exitCode) override;
+
+  // ---- IScriptLines ----
+  int LineCount() override;
+  std::string LineText(int line) override;
+  void SelectLine(int line) override;
+  void ProcessEvents() override;
+  void ShowError(const std::string& text) override;
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  bool IsTextEmpty_() const;
+  bool FormEnabled_(DWORD id) const;
+  // While a run lasts, the main window's commands that would disturb it
+  // are disabled.
+  void BlockMainCommands_(bool block);
+  void RefreshFrame_();
+
+  CWinKVZDoc& m_document;
+  CBatchInterpreter m_interpreter;
+  CScriptRunner m_runner;
+  bool m_scriptOpen = false;
+  std::string m_path;
+  int m_titleState = -1;  // modified state the title shows; -1 none yet
+  QPointer<QWidget> m_closeAfterRun;  // asked to close during a run
+};
