@@ -110,7 +110,11 @@ TEST_F(StartupFaults, AScriptModeStartKeepsTheStartupScriptOfTheList) {
   ASSERT_TRUE(StartEmulator());
   ASSERT_TRUE(Start({"SCRIPT"}));
   EXPECT_EQ(Document().m_mcuInfo.startupScript, "startup.pbt");
-  EXPECT_EQ(Document().m_mcuInfo.hasStartupScript, 1);
+  // The script window has taken it.
+  EXPECT_EQ(Document().m_mcuInfo.hasStartupScript, 0);
+  const IAppView* view = app->FindView(ViewKind::kBatch);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(app->FindFrame(ViewKind::kBatch)->Title(), "Script : startup.pbt");
 }
 
 // The update breaks off on the line (the closing reply of a RAM write is

@@ -53,6 +53,7 @@ class CommandWindow : public apptest::AppTestBed {
     programmer.WithState([](emu::ProgrammerState& s) { s.monitorVersion = {0x01, 0x10, 0x00}; });
     ASSERT_TRUE(StartEmulator());
     ASSERT_TRUE(Start());
+    QCoreApplication::processEvents();  // the start-up script of script mode runs
   }
 
   CMcuInfo& Info() { return Document().m_mcuInfo; }
@@ -196,6 +197,7 @@ class SavingView : public QWidget, public IAppView {
 
 TEST_F(CommandWindow, TheViewsCommandsAreDisabledUnlessTheActiveViewTakesThem) {
   StartApp();
+  app->ActivateViewWindow(ViewKind::kLog);  // the script window takes Save
   for (DWORD id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT_SETUP, ID_FILE_PRINT,
                    ID_FILE_PRINT_PREVIEW, ID_DUMP_START_ADDRESS}) {
     EXPECT_FALSE(app->GetCommandState(id).enabled) << id;

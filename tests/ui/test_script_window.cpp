@@ -53,11 +53,8 @@ TEST_F(ScriptWindow, ScriptModeLoadsAndRunsTheStartUpScript) {
                      ">STATUS READ\n>Status Read"),
             std::string::npos)
       << log;
-  // This programmer has no target: the entry fails, and OPE MODE DETECT
-  // stops the run there.
-  EXPECT_NE(log.find(">DEVICE_ENTRY_ON\n>Device entry On"), std::string::npos) << log;
-  EXPECT_EQ(log.find(">BLANK"), std::string::npos) << log;
-  EXPECT_EQ(View()->CaretLine(), 4);
+  EXPECT_NE(log.find(">VDD INPUT\n>T_VDD Input Voltage"), std::string::npos) << log;
+  EXPECT_TRUE(boxes.empty()) << boxes[0];
   EXPECT_FALSE(View()->IsRunning());
 }
 
