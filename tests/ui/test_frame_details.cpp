@@ -112,8 +112,8 @@ void AcceptModals(int count) {
 }
 
 TEST_F(FrameDetails, AWindowThatCannotOpenYetIsSkippedWhenTheLastRunsWindowsReopen) {
-  // The script window (not built yet) was open at the end of the last run.
-  WriteProfile(ProfileText("32802, 32847, 32780, "));
+  // The dump window (not built yet) was open at the end of the last run.
+  WriteProfile(ProfileText("32802, 32796, 32780, "));
   programmer.WithState([](emu::ProgrammerState& s) { s.monitorVersion = {0x01, 0x10, 0x00}; });
   ASSERT_TRUE(StartEmulator());
   AcceptModals(2);

@@ -4,6 +4,7 @@
 // toolbar and the save question on close.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QTimer>
 #include <QToolBar>
@@ -217,6 +218,29 @@ TEST_F(ScriptWindow, ClosingAModifiedScriptAsksAndYesSaves) {
   EXPECT_EQ(uitest::ReadFile(path), "TIMEON\r\n");
   QCoreApplication::processEvents();
   EXPECT_EQ(app->FindView(ViewKind::kBatch), nullptr);
+}
+
+class ScriptWindowReopens : public apptest::AppTestBed {};
+
+TEST_F(ScriptWindowReopens, TheScriptWindowOfTheLastRunComesBackInANormalStart) {
+  WriteProfile(ProfileText("32847, 32780, "));
+  programmer.WithState([](emu::ProgrammerState& s) { s.monitorVersion = {0x01, 0x10, 0x00}; });
+  ASSERT_TRUE(StartEmulator());
+  // The Environment Setting and Offset dialogs of a normal start.
+  int accepted = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      dialog->accept();
+      ++accepted;
+    }
+  });
+  timer.start(0);
+  ASSERT_TRUE(Start({})) << (boxes.empty() ? "" : boxes[0]);
+  timer.stop();
+  EXPECT_EQ(FrameTitles(), (std::vector<std::string>{"Script : ", "Device Status", "KVZ-S2 Log"}));
+  EXPECT_EQ(CChildFrame::OpenWindows().Ids(), (std::vector<DWORD>{32847, 32780, 32784}));
+  EXPECT_FALSE(app->GetDocument()->m_mcuInfo.hasStartupScript);
 }
 
 }  // namespace
