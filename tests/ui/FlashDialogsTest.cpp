@@ -163,6 +163,24 @@ TEST_F(FlashDialogsOffline, VerifyOptionsAndTheirDefault) {
             RememberedVerifyValues());
 }
 
+TEST_F(FlashDialogsOffline, AFailingProgramStillSavesItsRangeWithTheTResetFlag) {
+  document.m_mcuInfo.devices[0].tResetOutputMode = 1;
+  document.m_mcuInfo.inputParamSave = 1;
+  CProgramDlg dialog(document);
+  dialog.show();
+  Click(&dialog, IDC_BOOT);
+  Find<QLineEdit>(&dialog, ProgramBootStart)->setText("1000");
+  Find<QLineEdit>(&dialog, ProgramBootEnd)->setText("17ff");
+  Click(&dialog, TResetHiZ);
+  Click(&dialog, 1);  // no programmer: the program fails
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("00001000-000017FF", ProfileValue("F8-UNIT KF8A100", "BOOT\tProgram Addr"));
+  EXPECT_EQ("1", ProfileValue("F8-UNIT KF8A100", "Program T_Reset Output"));
+  EXPECT_EQ(1, RememberedProgramValues().tReset);
+  EXPECT_EQ("17ff", RememberedProgramValues().ranges.bootEnd);
+}
+
 TEST_F(FlashDialogsOffline, ABlankTypeChosenThenCancelledStaysInForce) {
   CMcuDevice& record = document.m_mcuInfo.devices[0];
   record.bootBlankPresent = 1;

@@ -269,6 +269,39 @@ TEST_F(FlashDialogs, BootReadCopiesTheBootAreaIntoRam) {
   EXPECT_EQ((RangeValues{"00001000", "10ff"}), RememberedBootReadValues());
 }
 
+TEST_F(FlashDialogs, CrcSumCheckSumAndSumReadLogTheirResults) {
+  StartEntered();
+  {
+    CCrcSumReadDlg crc(Document(), &MainFrame());
+    crc.show();
+    SetText(&crc, rangectl::StartField, "4000");
+    SetText(&crc, rangectl::EndField, "40FF");
+    Click(&crc, 1);
+    EXPECT_FALSE(crc.isVisible()) << (boxes.empty() ? "" : boxes[0]);
+  }
+  std::string log = NewLog();
+  EXPECT_NE(std::string::npos, log.find(">CRC Sum Read")) << log;
+  {
+    CCheckSumReadDlg checksum(Document(), &MainFrame());
+    checksum.show();
+    Click(&checksum, 1);
+    EXPECT_FALSE(checksum.isVisible()) << (boxes.empty() ? "" : boxes[0]);
+  }
+  log = NewLog();
+  EXPECT_NE(std::string::npos, log.find(">Checksum Read : 0 sec.\n Data sum        FFFFH")) << log;
+  {
+    // The whole NORMAL range of the record, whatever the other dialogs hold.
+    CSumReadDlg sum(Document(), &MainFrame());
+    sum.show();
+    Click(&sum, 1);
+    EXPECT_FALSE(sum.isVisible()) << (boxes.empty() ? "" : boxes[0]);
+  }
+  log = NewLog();
+  // 0xC000 erased cells of 0xFF from 0x4000 to 0xFFFF: 0xBF4000.
+  EXPECT_NE(std::string::npos, log.find(">Sum Read : 0 sec.\n Data sum        4000H")) << log;
+  EXPECT_TRUE(boxes.empty());
+}
+
 // The target holds the ID code "KVZ2ABC".
 class IdGuardedFlash : public FlashDialogs {
  protected:
