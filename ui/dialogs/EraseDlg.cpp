@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "link/LinkStatus.h"
 #include "link/LogMessage.h"
@@ -138,16 +139,7 @@ CBlockSetDlg::CBlockSetDlg(CWinKVZDoc& document, QWidget* parent)
   m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_list->header()->setSectionsClickable(false);
   m_list->header()->setDefaultAlignment(Qt::AlignCenter);
-  const int widths[] = {50, 200, 170};
-  for (int column = 0; column < 3; ++column) {
-    // At least the header text's width, so that no header is cut.
-    const int text = m_list->header()->fontMetrics().horizontalAdvance(
-                         m_list->headerItem()->text(column)) + 24;
-    m_list->setColumnWidth(column, std::max(widths[column], text));
-  }
-  int total = 0;
-  for (int column = 0; column < 3; ++column) total += m_list->columnWidth(column);
-  m_list->setMinimumWidth(total + 4);
+  FitBlockColumns();
   grid->addLayout(AreaRadios(), 0, 0);
   grid->addWidget(m_list, 1, 0);
   auto* buttons = new QVBoxLayout;
@@ -200,6 +192,24 @@ void CBlockSetDlg::ListStep() {
     item->setData(0, Qt::UserRole, row.index);
     for (int column = 0; column < 3; ++column) item->setTextAlignment(column, Qt::AlignCenter);
   }
+  FitBlockColumns();
+}
+
+void CBlockSetDlg::FitBlockColumns() {
+  // The columns' own widths, or more where a header or a block text needs it.
+  const int widths[] = {50, 200, 170};
+  int total = 0;
+  for (int column = 0; column < 3; ++column) {
+    int width = m_list->header()->fontMetrics().horizontalAdvance(
+        m_list->headerItem()->text(column));
+    for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
+      width = std::max(width, m_list->fontMetrics().horizontalAdvance(
+                                  m_list->topLevelItem(row)->text(column)));
+    }
+    m_list->setColumnWidth(column, std::max(widths[column], width + 24));
+    total += m_list->columnWidth(column);
+  }
+  m_list->setMinimumWidth(total + 2 * m_list->frameWidth() + 4);
 }
 
 bool CBlockSetDlg::FailOnStatus() {

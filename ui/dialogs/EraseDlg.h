@@ -80,6 +80,7 @@ class CBlockSetDlg : public CAreaRadioDlg {
  private:
   bool ReadStep();
   void ListStep();
+  void FitBlockColumns();
   // A non-success status: the error text shown, the dialog ended with
   // Cancel; TRUE when it was so.
   bool FailOnStatus();
