@@ -4,12 +4,14 @@
 // recorders for message boxes, beeps, sounds and file dialogs.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -44,10 +46,17 @@ inline bool Screenshot(QWidget* widget, const QString& name) {
   const QString folder = QString(WINKVZ_BINARY_DIR) + "/screenshots";
   QDir().mkpath(folder);
   const QString path = folder + "/" + name + ".png";
-  QFile::remove(path);
+  // Tests run in parallel processes and some save the same picture: write a
+  // file of this process and rename it over the old one, so no reader ever
+  // sees a half-written or removed file.
+  const QString partial = path + "." + QString::number(QCoreApplication::applicationPid()) + ".part";
   const QImage image = widget->grab().toImage();
-  if (!image.save(path)) return false;
-  const QImage saved(path);
+  if (!image.save(partial, "PNG")) return false;
+  if (std::rename(partial.toLocal8Bit().constData(), path.toLocal8Bit().constData()) != 0) {
+    QFile::remove(partial);
+    return false;
+  }
+  const QImage saved = image;
   if (saved.isNull()) return false;
   const QRgb first = saved.pixel(0, 0);
   for (int y = 0; y < saved.height(); y += 3) {
