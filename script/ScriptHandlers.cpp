@@ -805,16 +805,25 @@ bool CBatchInterpreter::SumVerify_(const std::vector<std::string>& args) {
 // ---- Data transfer ----
 
 bool CBatchInterpreter::Dump_(const std::vector<std::string>& args) {
-  (void)args;
-  return Refuse_();
+  DWORD start = m_dumpStart;
+  DWORD end = m_dumpEnd;
+  if (!Hex_(args[0], start, start) || !Hex_(args[1], end, end)) return false;
+  m_dumpStart = start;
+  m_dumpEnd = end;
+  const CMcuInfo& info = m_doc.m_mcuInfo;
+  const int bits = CellBits_();
+  const BYTE layout = bits ? info.GetDumpMode(info.selectedDevice) : (IsWordMode(args[2]) ? 1 : 0);
+  return m_doc.Dump(start, end, layout, true);
 }
 
 bool CBatchInterpreter::Download_(const std::vector<std::string>& args) {
-  (void)args;
-  return Refuse_();
+  return m_doc.Download(CompletePath_(args[0]), true);
 }
 
 bool CBatchInterpreter::Upload_(const std::vector<std::string>& args) {
-  (void)args;
-  return Refuse_();
+  DWORD start = 0;
+  DWORD end = 0;
+  if (!Hex_(args[1], 0, start) || !Hex_(args[2], 1, end)) return false;
+  const int format = platform::EqualsNoCase(args[3], "I") ? 0 : 1;
+  return m_doc.Upload(CompletePath_(args[0]), start, end, format, true);
 }

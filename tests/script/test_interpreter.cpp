@@ -97,6 +97,12 @@ TEST_F(Interpreter, EveryKeywordGivesTheGoldenLog) {
   EXPECT_EQ(s.interpreter.RawReplyTimeout(), 2000);
   EXPECT_EQ(s.bed.doc.m_mcuInfo.timeOn, 1);
   EXPECT_TRUE(s.lines.errors.empty());
+  // The uploads hold what DL put into RAM.
+  const std::string home = s.bed.Files().HomePath();
+  EXPECT_NE(doc_test::ReadBytes(home + "/up.hex").find(":1000000080818283"), std::string::npos)
+      << doc_test::ReadBytes(home + "/up.hex");
+  EXPECT_NE(doc_test::ReadBytes(home + "/up.mot").find("S113000080818283"), std::string::npos)
+      << doc_test::ReadBytes(home + "/up.mot");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "device/HexRecords.h"
 #include "platform/Profile.h"
 #include "support/TempFolder.h"
 
@@ -248,6 +249,70 @@ TEST_F(AppEndToEnd, SighupEndsThroughTheExitPath) {
   EXPECT_EQ(ProfileValue(run, "Resume", "MainWindow").rfind("44, ", 0), 0u);
   StopEmulator();
   EXPECT_NE(ReadBytes(work_ / "emulator.log").find("stopped: line rate 9600,"), std::string::npos);
+}
+
+// The production-line run: the start-up script named in SCRIPT.INF programs
+// and verifies the device from a HEX file, uploads what the device holds
+// and ends the program; a failed verify in quit-on-error mode ends it with
+// a failure status, the failure in the log file.
+class ScriptEndToEnd : public AppEndToEnd {
+ protected:
+  // The image: 256 bytes at 0x4000.
+  std::string Image() {
+    std::string text;
+    for (int line = 0; line < 16; ++line) {
+      BYTE bytes[16];
+      for (int i = 0; i < 16; ++i) bytes[i] = static_cast<BYTE>(line * 16 + i + 1);
+      text += hexrec::IntelRecord(0, static_cast<WORD>(0x4000 + line * 16), bytes, 16) + "\r\n";
+    }
+    return text + hexrec::IntelRecord(1, 0, nullptr, 0) + "\r\n";
+  }
+  // The script as the start-up script of the program folder.
+  void InstallScript(const std::string& body) {
+    WriteBytes(home_ + "/line.pbt", body);
+    WriteBytes(home_ + "/SCRIPT.INF", "[SCRIPT File name]\r\nline.pbt\r\n");
+    WriteBytes(home_ + "/image.hex", Image());
+  }
+  int RunScript(const std::string& name) {
+    Run run{home_, work_ / (name + ".INI"), name};
+    run.quitAfterStart = false;  // the script ends the program
+    WriteBytes(run.profile, Profile("RS-232C", ""));
+    const int code = RunProgram(run);
+    messages_ = Messages(run);
+    return code;
+  }
+  std::string messages_;
+};
+
+TEST_F(ScriptEndToEnd, ProgramsVerifiesUploadsAndEndsWithSuccess) {
+  InstallScript(
+      "LOGON,line.log\r\nOPE MODE DETECT QUIT\r\nDEVICE_ENTRY_ON\r\nER,All\r\n"
+      "DL,image.hex\r\nPR,4000,40FF\r\nVE,4000,40FF\r\nFL,4000,40FF,0\r\nRD,4000,40FF\r\n"
+      "UL,result.hex,4000,40FF,I\r\nDEVICE_ENTRY_OFF\r\nLOGOFF\r\nQT\r\n");
+  EXPECT_EQ(RunScript("line"), 0) << messages_;
+  EXPECT_EQ(messages_, "");
+  const std::string log = ReadBytes(home_ + "/line.log");
+  EXPECT_NE(log.find(">VE,4000,40FF\r\n>Verify"), std::string::npos) << log;
+  EXPECT_EQ(log.find("error"), std::string::npos) << log;
+  // The upload holds what the device holds: the image.
+  const std::string result = ReadBytes(home_ + "/result.hex");
+  const std::string image = Image();
+  EXPECT_NE(result.find(image.substr(0, image.find('\n') + 1)), std::string::npos) << result;
+  EXPECT_NE(result.find(image.substr(image.rfind(":10")).substr(0, 43)), std::string::npos) << result;
+}
+
+TEST_F(ScriptEndToEnd, AFailedVerifyInQuitOnErrorModeEndsWithFailure) {
+  InstallScript(
+      "LOGON,line.log\r\nOPE MODE DETECT QUIT\r\nDEVICE_ENTRY_ON\r\nER,All\r\n"
+      "DL,image.hex\r\nPR,4000,40FF\r\nFL,4000,40FF,0\r\nVE,4000,40FF\r\n"
+      "UL,result.hex,4000,40FF,I\r\nQT\r\n");
+  EXPECT_EQ(RunScript("failing"), 1) << messages_;
+  const std::string log = ReadBytes(home_ + "/line.log");
+  const std::size_t verify = log.find(">VE,4000,40FF\r\n>Verify");
+  ASSERT_NE(verify, std::string::npos) << log;
+  EXPECT_EQ(log.find("*** finished ***", verify), std::string::npos) << log;
+  EXPECT_EQ(log.find(">UL"), std::string::npos) << log;  // the run ended there
+  EXPECT_FALSE(fs::exists(home_ + "/result.hex"));
 }
 
 }  // namespace
