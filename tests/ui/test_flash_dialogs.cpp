@@ -229,6 +229,37 @@ TEST_F(LockedFlash, BlockSetShowsTheLockedBlockAndLocksTheMarkedOne) {
   EXPECT_EQ("1|Block 1 (8000-FFFF)| lock", row(1));
 }
 
+TEST_F(FlashDialogs, TheMenuCommandsOpenTheirDialogsOnceTheDeviceIsEntered) {
+  WriteProfile(ProfileText());
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(Start()) << (boxes.empty() ? "" : boxes[0]);
+  // KF8A100 is entered by hand: its flash commands wait for the entry.
+  EXPECT_FALSE(app->GetCommandState(ID_ERASE).enabled);
+  EXPECT_TRUE(app->GetCommandState(ID_DEVICE_ENTRY_ON).enabled);
+  EXPECT_FALSE(app->GetCommandState(ID_DEVICE_ENTRY_OFF).enabled);
+  WhenModal([](QWidget* dialog) { Click(dialog, 1); });
+  EXPECT_TRUE(app->OnCommand(ID_TB_DEVICE_ENTRY_ON));
+  ASSERT_EQ(1, Document().m_mcuInfo.deviceEntryOn);
+  for (DWORD id : {ID_ERASE, ID_BLANK, ID_READ, ID_PROGRAM, ID_VERIFY, ID_BLOCK_SET,
+                   ID_DEVICE_ENTRY_OFF}) {
+    EXPECT_TRUE(app->GetCommandState(id).enabled) << id;
+  }
+  EXPECT_FALSE(app->GetCommandState(ID_DEVICE_ENTRY_ON).enabled);
+  logMark = LogText().size();
+  std::string title;
+  WhenModal([&title](QWidget* dialog) {
+    title = dialog->windowTitle().toStdString();
+    Click(dialog, 1);
+  });
+  EXPECT_TRUE(app->OnCommand(ID_TB_ERASE));
+  EXPECT_EQ("Erase", title);
+  EXPECT_NE(std::string::npos, NewLog().find(">Erase")) << LogText();
+  WhenModal([](QWidget* dialog) { Click(dialog, 1); });
+  EXPECT_TRUE(app->OnCommand(ID_DEVICE_ENTRY_OFF));
+  EXPECT_EQ(0, Document().m_mcuInfo.deviceEntryOn);
+  EXPECT_FALSE(app->GetCommandState(ID_ERASE).enabled);
+}
+
 TEST_F(FlashDialogs, AFailedEraseKeepsTheDialogOpenWithTheError) {
   StartEntered();
   emu::Fault fault;
