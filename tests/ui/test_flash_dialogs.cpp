@@ -333,6 +333,37 @@ TEST_F(FlashDialogs, CrcSumCheckSumAndSumReadLogTheirResults) {
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(FlashDialogs, BpProtectSetAndCheckSumProgramOfADeviceWithoutEntry) {
+  WriteProfile(ProfileText("", 115200, "KF8B200"));
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(Start()) << (boxes.empty() ? "" : boxes[0]);
+  logMark = LogText().size();
+  EXPECT_TRUE(app->GetCommandState(ID_BP_SET).enabled);
+  {
+    CBpProtectSetDlg bp(Document(), &MainFrame());
+    bp.show();
+    Click(&bp, 1);
+    EXPECT_FALSE(bp.isVisible()) << (boxes.empty() ? "" : boxes[0]);
+  }
+  std::string log = NewLog();
+  EXPECT_NE(std::string::npos, log.find(">B.P. protect set")) << log;
+  EXPECT_NE(std::string::npos, log.find("*** finished ***")) << log;
+  {
+    CCheckSumProgramDlg checksum(Document(), &MainFrame());
+    checksum.show();
+    SetText(&checksum, rangectl::StartField, "0");
+    SetText(&checksum, rangectl::EndField, "FFF");
+    Click(&checksum, 1);
+    EXPECT_FALSE(checksum.isVisible()) << (boxes.empty() ? "" : boxes[0]);
+  }
+  log = NewLog();
+  // 0x1000 erased cells of 0xFF: the sum 0xFF000.
+  EXPECT_NE(std::string::npos, log.find(">Checksum Program : 0 sec.\n Start address   00000000H\n"
+                                        " End   address   00000FFFH\n Data sum        F000H"))
+      << log;
+  EXPECT_TRUE(boxes.empty());
+}
+
 // The target holds the ID code "KVZ2ABC".
 class IdGuardedFlash : public FlashDialogs {
  protected:
