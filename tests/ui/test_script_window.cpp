@@ -123,6 +123,21 @@ TEST_F(ScriptWindow, RunStartsAtTheCaretRestartAtTheTopAndPauseWaitsForAKey) {
   EXPECT_EQ(View()->CaretLine(), 1);
 }
 
+// The error goes through the application's message rule (in script mode:
+// the log and standard error; the test's replacement receives it).
+TEST_F(ScriptWindow, DetectStopsTheRunAndReportsTheErrorAsTheApplicationsMessage) {
+  SetText("OPE MODE DETECT\nXYZ\nTIMEOFF\n");
+  View()->SetCaretLine(0);
+  ASSERT_TRUE(View()->OnViewCommand(ID_SCRIPT_RUN));
+  ASSERT_EQ(captions, std::vector<std::string>{"Error:"});
+  EXPECT_EQ(boxes[0], " The invalid command is appointed.\n");
+  const std::string log = LogText();
+  const std::size_t line = log.find(">XYZ\n The invalid command is appointed.\n");
+  ASSERT_NE(line, std::string::npos) << log;
+  EXPECT_EQ(log.find(">TIMEOFF", line), std::string::npos) << log;
+  EXPECT_EQ(View()->CaretLine(), 1);
+}
+
 TEST_F(ScriptWindow, TheToolbarFollowsTheUpdateRules) {
   QToolBar* bar = Frame()->ToolBar();
   ASSERT_NE(bar, nullptr);
