@@ -25,6 +25,10 @@ std::vector<ToolButton> ToolBarButtons(int toolbarId) {
     return {{ID_SCRIPT_OPEN, "Script file open"}, {ID_SCRIPT_CLOSE, "Script file close"},
             {ID_SCRIPT_RUN, "Run"},         {ID_SCRIPT_STEP, "Step"},
             {ID_SCRIPT_RESTART, "Restart"}, {ID_SCRIPT_STOP, "Stop"}};
+  if (toolbarId == 138) {
+    return {{ID_DUMP_START_ADDRESS, "Dump Address"}, {ID_DUMP_SET_RAM_DATA, "Set RAM Data"},
+            {ID_DUMP_8BIT, "8 bits"}, {ID_DUMP_16BIT, "16 bits"}, {ID_DUMP_32BIT, "32 bits"}};
+  }
   return {};
 }
 
@@ -64,6 +68,7 @@ bool CChildFrame::Create(IAppView* view) {
     for (const ToolButton& b : buttons) {
       QAction* action = m_toolBar->addAction(ToolIcon(b.id), ui::ToQt(b.tip));
       action->setToolTip(ui::ToQt(b.tip));
+      action->setCheckable(b.id == ID_DUMP_8BIT || b.id == ID_DUMP_16BIT || b.id == ID_DUMP_32BIT);
       const DWORD id = b.id;
       connect(action, &QAction::triggered, this, [this, id] {
         if (m_view && m_view->ViewCommandState(id).enabled) m_view->OnViewCommand(id);
@@ -86,8 +91,11 @@ QAction* CChildFrame::ToolAction(DWORD id) const {
 }
 
 void CChildFrame::RefreshToolBar() {
-  for (const auto& [id, action] : m_toolActions)
-    action->setEnabled(m_view && m_view->ViewCommandState(id).enabled);
+  for (const auto& [id, action] : m_toolActions) {
+    const CommandUiState state = m_view ? m_view->ViewCommandState(id) : CommandUiState{};
+    action->setEnabled(state.enabled);
+    if (action->isCheckable()) action->setChecked(state.checked);
+  }
 }
 
 void CChildFrame::SetTitleText(const std::string& text) {
@@ -147,7 +155,7 @@ CSerialFrame::CSerialFrame(QWidget* parent)
 CLogFrame::CLogFrame(QWidget* parent) : CChildFrame({"LogWindow", "KVZ-S2 Log", 133, false}, parent) {}
 
 CMemoryFrame::CMemoryFrame(QWidget* parent)
-    : CChildFrame({"MemoryWindow", "KVZ-S2 RAM Data", 0, false}, parent) {}
+    : CChildFrame({"MemoryWindow", "KVZ-S2 RAM Data", 138, false}, parent) {}
 
 CBatchFrame::CBatchFrame(QWidget* parent) : CChildFrame({"BatchWindow", "Script : ", 145, false}, parent) {}
 

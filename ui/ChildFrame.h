@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Types.h"
 #include "settings/OpenWindowList.h"
@@ -91,10 +92,20 @@ class CLogFrame : public CChildFrame {
   explicit CLogFrame(QWidget* parent = nullptr);
 };
 
+// The dump window's frame. Files dropped on it are downloaded into
+// programmer RAM one after another; files dropped while a download runs
+// wait for it.
 class CMemoryFrame : public CChildFrame {
   Q_OBJECT
  public:
   explicit CMemoryFrame(QWidget* parent = nullptr);
+  // Downloads the files in turn through the document; a failure shows its
+  // error and the next file follows.
+  void DownloadFiles(const std::vector<std::string>& paths);
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 };
 
 class CBatchFrame : public CChildFrame {

@@ -69,6 +69,12 @@ enum : DWORD {
   ID_FILE_PRINT_PREVIEW = 57609,
   ID_DUMP_START_ADDRESS = 32830,
 
+  // Dump window (toolbar 138 and its keys).
+  ID_DUMP_SET_RAM_DATA = 32832,
+  ID_DUMP_8BIT = 32833,
+  ID_DUMP_16BIT = 32834,
+  ID_DUMP_32BIT = 32835,
+
   // Log window toolbar (toolbar 133).
   ID_LOGON = 32803,
   ID_LOGOFF = 32828,

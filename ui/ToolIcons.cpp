@@ -36,6 +36,9 @@ const Mark kMarks[] = {
     {ID_SCRIPT_OPEN, "OP", kFile},       {ID_SCRIPT_CLOSE, "CL", kFile},
     {ID_SCRIPT_RUN, "RUN", kDevice},     {ID_SCRIPT_STEP, "ST", kDevice},
     {ID_SCRIPT_RESTART, "RS", kDevice},  {ID_SCRIPT_STOP, "SP", kWindow},
+    {ID_DUMP_START_ADDRESS, "AD", kRam}, {ID_DUMP_SET_RAM_DATA, "SD", kRam},
+    {ID_DUMP_8BIT, "8", kWindow},        {ID_DUMP_16BIT, "16", kWindow},
+    {ID_DUMP_32BIT, "32", kWindow},
 };
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "ui/CommandIds.h"
 #include "ui/LogView.h"
 #include "ui/MainFrame.h"
+#include "ui/MemoryView.h"
 #include "ui/Messages.h"
 #include "ui/ProgramIcon.h"
 #include "ui/SetupDialogs.h"
@@ -227,8 +228,7 @@ void CWinKVZApp::RegisterDocTemplates() {
       {ViewKind::kMcu, ID_DEVICE_STATUS_WINDOW, MakeFrame<CMCUFrame>, MakeView<CMCUView>},
       {ViewKind::kSerial, ID_COM_STATUS_WINDOW, MakeFrame<CSerialFrame>, MakeView<CSerialView>},
       {ViewKind::kLog, ID_LOG_WINDOW, MakeFrame<CLogFrame>, MakeView<CLogView>},
-      {ViewKind::kMemory, ID_DUMP_WINDOW, MakeFrame<CMemoryFrame>,
-       MakePlaceholder<ViewKind::kMemory>, true},
+      {ViewKind::kMemory, ID_DUMP_WINDOW, MakeFrame<CMemoryFrame>, MakeView<CMemoryView>},
       {ViewKind::kBatch, ID_SCRIPT_WINDOW, MakeFrame<CBatchFrame>, MakeView<CBatchView>},
       {ViewKind::kCount, ID_COMMAND_COUNT_WINDOW, MakeFrame<CCountFrame>, MakeView<CCountView>},
   };

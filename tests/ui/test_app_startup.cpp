@@ -45,7 +45,6 @@ void AnswerModals(std::vector<bool> answers) {
 }
 
 TEST_F(AppStartup, ScriptModeOpensTheWindowsOfTheLastRunThenTheLogAndScriptWindows) {
-  // The dump window's command has no window yet: its saved id opens nothing.
   WriteProfile(ProfileText("32802, 32796, 32780, "));
   ASSERT_TRUE(StartEmulator());
   ASSERT_TRUE(Start({"-Script", "other.pbt"})) << (boxes.empty() ? "" : boxes[0]);
@@ -53,9 +52,10 @@ TEST_F(AppStartup, ScriptModeOpensTheWindowsOfTheLastRunThenTheLogAndScriptWindo
   EXPECT_TRUE(questions.empty());
   EXPECT_TRUE(app->IsScriptMode());
   EXPECT_TRUE(app->HoldsMutex());
-  EXPECT_EQ(FrameTitles(), (std::vector<std::string>{"Com I/F Status", "Device Status",
-                                                     "KVZ-S2 Log", "Script : startup.pbt"}));
-  EXPECT_EQ(OpenWindowIds(), (std::vector<DWORD>{32802, 32780, 32784, 32847}));
+  EXPECT_EQ(FrameTitles(), (std::vector<std::string>{"Com I/F Status", "KVZ-S2 RAM Data",
+                                                     "Device Status", "KVZ-S2 Log",
+                                                     "Script : startup.pbt"}));
+  EXPECT_EQ(OpenWindowIds(), (std::vector<DWORD>{32802, 32796, 32780, 32784, 32847}));
   // The first Log window starts with the start-up's environment text.
   EXPECT_EQ(LogText().rfind(">Environment Setting", 0), 0u) << LogText();
   EXPECT_NE(LogText().find("KF8A100"), std::string::npos);
@@ -63,7 +63,7 @@ TEST_F(AppStartup, ScriptModeOpensTheWindowsOfTheLastRunThenTheLogAndScriptWindo
 
   // A second command for an open window only activates it.
   EXPECT_TRUE(app->OnCommand(ID_TB_LOG_WINDOW));
-  EXPECT_EQ(FrameTitles().size(), 4u);
+  EXPECT_EQ(FrameTitles().size(), 5u);
   EXPECT_EQ(OpenWindowIds().back(), DWORD{32847});
 
   // The status windows have the size of their forms; the log window not.
@@ -75,14 +75,15 @@ TEST_F(AppStartup, ScriptModeOpensTheWindowsOfTheLastRunThenTheLogAndScriptWindo
   EXPECT_NE(Frame(*app, ViewKind::kLog)->minimumSize(), Frame(*app, ViewKind::kLog)->maximumSize());
 
   ASSERT_TRUE(Close());
-  EXPECT_NE(Profile().find("ResumeMenuID=32802, 32780, 32784, 32847, \r\n"), std::string::npos);
+  EXPECT_NE(Profile().find("ResumeMenuID=32802, 32796, 32780, 32784, 32847, \r\n"),
+            std::string::npos);
   EXPECT_EQ(ProfileValue("Korvan-Bar0", "BarID"), "59392");
   End();
   // The end hands the programmer back at 9600 baud and saves the placements.
   EXPECT_EQ(ProgrammerLineRate(), 9600u);
-  for (const char* key : {"MainWindow", "SerialStatus", "MCUStatus", "LogWindow", "BatchWindow"})
+  for (const char* key :
+       {"MainWindow", "SerialStatus", "MCUStatus", "LogWindow", "BatchWindow", "MemoryWindow"})
     EXPECT_EQ(ProfileValue("Resume", key).rfind("44, 0, 1, ", 0), 0u) << key;
-  EXPECT_EQ(ProfileValue("Resume", "MemoryWindow"), "<absent>");
 }
 
 TEST_F(AppStartup, ANormalStartSetsUpThroughTheEnvironmentAndOffsetDialogs) {
@@ -209,12 +210,12 @@ TEST_F(AppStartup, MenusAndToolbarHoldEveryCommandAndOnlyTheFinishedOnesAreEnabl
   MainFrame().RefreshCommands();
   for (DWORD id : {ID_ENVIRONMENT, ID_TB_ENVIRONMENT, ID_OFFSET, ID_TB_OFFSET,
                    ID_DEVICE_STATUS_WINDOW, ID_COM_STATUS_WINDOW, ID_LOG_WINDOW, ID_SCRIPT_WINDOW,
-                   ID_COMMAND_COUNT_WINDOW, ID_INPUT_PARAMETER_SAVE, ID_APP_ABOUT, ID_APP_EXIT})
+                   ID_COMMAND_COUNT_WINDOW, ID_INPUT_PARAMETER_SAVE, ID_APP_ABOUT, ID_APP_EXIT,
+                   ID_DUMP_WINDOW})
     EXPECT_TRUE(MainFrame().MenuAction(HandlerIdOf(id))->isEnabled()) << id;
-  for (DWORD id : {ID_ERASE, ID_DOWNLOAD, ID_DUMP_WINDOW})
+  for (DWORD id : {ID_ERASE, ID_DOWNLOAD})
     EXPECT_FALSE(MainFrame().MenuAction(id)->isEnabled()) << id;
   EXPECT_FALSE(MainFrame().ToolAction(ID_TB_ERASE)->isEnabled());
-  EXPECT_FALSE(app->OnCommand(ID_DUMP_WINDOW));
 }
 
 TEST_F(AppStartup, TheAboutBoxAsksTheProgrammerForItsVersions) {
