@@ -61,8 +61,10 @@ CMemoryView::~CMemoryView() = default;
 void CMemoryView::OnInitialUpdate() {
   const CMcuInfo& info = m_document.m_mcuInfo;
   m_dataWidth = info.GetDumpBitWidth();
-  m_start = info.ramStart;
-  m_end = std::max(info.ramEnd, info.ramStart);
+  // The range views show: the usable data RAM (a 9- or 10-bit device's
+  // cells only).
+  m_start = info.ramViewStart;
+  m_end = std::max(info.ramViewEnd, info.ramViewStart);
   m_lines = static_cast<qint64>((m_end - m_start) / 16) + 2;
   LogFont logFont;
   CWinKVZAppSettings::LoadDumpFont(logFont);
@@ -70,7 +72,10 @@ void CMemoryView::OnInitialUpdate() {
   setFont(m_font);
   viewport()->setFont(m_font);
   const QFontMetrics metrics(m_font);
-  m_charWidth = std::max(1, metrics.averageCharWidth());
+  // The advance of a digit: the fonts here report an average width that
+  // differs from the advance even in fixed-pitch faces, and the columns
+  // are laid out by character.
+  m_charWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('0')));
   m_lineHeight = metrics.height() + metrics.leading();
   m_painter.Setup(viewport(), m_charWidth);
   m_format.SetEndianMode(info.GetEndianMode(info.selectedDevice));
@@ -99,6 +104,12 @@ void CMemoryView::SetDataWidth(int bits) {
   m_dataWidth = bits;
   m_format.SetDataWidth(bits);
   viewport()->update();
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+    if (auto* frame = qobject_cast<CChildFrame*>(w)) {
+      frame->RefreshToolBar();  // the width buttons' checks
+      break;
+    }
+  }
 }
 
 qint64 CMemoryView::TopRow() const { return verticalScrollBar()->value(); }

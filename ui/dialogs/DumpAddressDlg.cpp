@@ -58,7 +58,7 @@ bool CDumpAddressDlg::ReadAddress(DWORD& address) const {
     value = value * 16 + static_cast<DWORD>(std::stoul(std::string(1, c), nullptr, 16));
   }
   if (m_info.offsetDumpView) value = ShownToRam(value, m_info.ramOffsetDiff1);
-  if (value > m_info.ramEnd) return false;
+  if (value > m_info.ramViewEnd) return false;  // the top of the RAM the views show
   address = value;
   return true;
 }

@@ -1,0 +1,285 @@
+// The dump window in the running program against the emulated programmer:
+// what it reads and when, where a click lands, keys and wheel, the Dump
+// Address dialog, a double click that sets a cell, dropped files, a read
+// error, and screenshots of its modes.
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
+#include "ui/AppTestBed.h"
+#include "ui/CommandIds.h"
+#include "ui/LayoutCheck.h"
+#include "ui/MemoryView.h"
+#include "ui/dialogs/DumpAddressDlg.h"
+#include "ui/dialogs/RamDialogs.h"
+
+namespace {
+
+using apptest::ProfileText;
+using Bytes = std::vector<std::uint8_t>;
+
+// Acts on the next modal dialog once it shows.
+void WhenModal(std::function<void(QDialog*)> act) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    timer->deleteLater();
+    act(dialog);
+  });
+  timer->start();
+}
+
+class DumpWindow : public apptest::AppTestBed {
+ protected:
+  void SetUp() override {
+    WriteProfile(ProfileText());
+    ASSERT_TRUE(StartEmulator());
+    ASSERT_TRUE(Start());
+    CDumpAddressDlg::RememberedText() = "00000000";
+  }
+  CMemoryView* Open() {
+    EXPECT_TRUE(app->OnCommand(ID_DUMP_WINDOW));
+    auto* view = dynamic_cast<CMemoryView*>(app->FindView(ViewKind::kMemory));
+    if (!view) return nullptr;
+    CChildFrame* frame = app->FindFrame(ViewKind::kMemory);
+    frame->resize(760, 420);
+    QApplication::processEvents();
+    return view;
+  }
+  CMemoryView* View() { return dynamic_cast<CMemoryView*>(app->FindView(ViewKind::kMemory)); }
+  void Paint(CMemoryView* view) { view->viewport()->repaint(); }
+};
+
+TEST_F(DumpWindow, RowsAreReadOnceBeforeTheyShowAndAgainAfterTheRamChanged) {
+  CMemoryView* view = Open();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(MainFrame().MenuAction(ID_DUMP_WINDOW)->isChecked());
+  EXPECT_EQ(view->RangeStart(), Document().m_mcuInfo.ramViewStart);
+  EXPECT_EQ(view->RangeEnd(), Document().m_mcuInfo.ramViewEnd);
+  const int rows = view->VisibleRows();
+  ASSERT_GT(rows, 5);
+  const long cold = view->Cache().Reads();
+  EXPECT_GE(cold, rows);
+  EXPECT_LE(cold, rows + 1);  // the rows that show, one of them in part
+  Paint(view);
+  Paint(view);
+  EXPECT_EQ(view->Cache().Reads(), cold);  // a repaint reads nothing
+
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_EQ(view->TopRow(), 1);
+  EXPECT_EQ(view->Cache().Reads(), cold + 1);  // one new row
+  QTest::keyClick(view, Qt::Key_Up);
+  Paint(view);
+  EXPECT_EQ(view->Cache().Reads(), cold + 1);  // scrolling back reads nothing
+
+  Document().UpdateAllViews(HINT_RAM_CHANGED);  // as after a download
+  EXPECT_EQ(view->Cache().Reads(), 2 * cold + 1);
+}
+
+TEST_F(DumpWindow, TheRowsShowTheProgrammersRam) {
+  programmer.WriteRam(Document().m_mcuInfo.ramViewStart, {0x12, 0x34, 0x41, 0x42});
+  CMemoryView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const RamBlock* block = view->Cache().Find(view->RangeStart(), view->RangeStart() + 15);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->cells[0], 0x12);
+  EXPECT_EQ(block->cells[3], 0x42);
+}
+
+TEST_F(DumpWindow, ClicksLandOnTheCellUnderThemOnlyInTheDataColumns) {
+  CMemoryView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const DWORD top = view->TopAddress();
+  const int rowHeight = view->RowHeight();
+  const int cw = view->CharWidth();
+  struct Case {
+    QPoint point;
+    std::optional<DWORD> address;
+  } eightBit[] = {
+      {QPoint(12 * cw, rowHeight / 2), std::nullopt},       // the header row
+      {QPoint(4 * cw, rowHeight + 2), std::nullopt},        // the address column
+      {QPoint(11 * cw, rowHeight + 2), top},                // first cell of the first row
+      {QPoint((10 + 3 * 5 + 1) * cw, 2 * rowHeight + 2), top + 16 + 5},
+      {QPoint((10 + 48 + 4) * cw, rowHeight + 2), std::nullopt},  // the ASCII column
+  };
+  for (const Case& c : eightBit) EXPECT_EQ(view->CellAt(c.point), c.address) << c.point.x();
+  view->OnViewCommand(ID_DUMP_16BIT);
+  EXPECT_EQ(view->CellAt(view->CellCentre(1, 3)), top + 6);
+  view->OnViewCommand(ID_DUMP_32BIT);
+  EXPECT_EQ(view->CellAt(view->CellCentre(2, 1)), top + 16 + 4);
+}
+
+TEST_F(DumpWindow, KeysAndWheelScrollByRowsAndHalfPages) {
+  CMemoryView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const int half = std::max(1, view->VisibleRows() / 2);
+  QTest::keyClick(view, Qt::Key_PageDown);
+  EXPECT_EQ(view->TopRow(), half);
+  QTest::keyClick(view, Qt::Key_PageUp);
+  EXPECT_EQ(view->TopRow(), 0);
+  QTest::keyClick(view, Qt::Key_End);
+  EXPECT_FALSE(view->IsClosed());
+  EXPECT_EQ(view->TopRow(), view->verticalScrollBar()->maximum());
+  EXPECT_EQ(view->TopRow(), view->Lines() - view->VisibleRows());
+  QTest::keyClick(view, Qt::Key_Right);
+  EXPECT_EQ(view->horizontalScrollBar()->value(), 1);
+  QTest::keyClick(view, Qt::Key_Home);
+  EXPECT_EQ(view->TopRow(), 0);
+  EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+  for (int turn : {-120, -120, 120}) {
+    QWheelEvent wheel(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(),
+                      QPoint(0, turn), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+  }
+  EXPECT_EQ(view->TopRow(), 1);
+  QTest::keyClick(view, Qt::Key_W);
+  EXPECT_EQ(view->DataWidth(), 16);
+  QTest::keyClick(view, Qt::Key_D);
+  EXPECT_EQ(view->DataWidth(), 32);
+  QTest::keyClick(view, Qt::Key_B);
+  EXPECT_EQ(view->DataWidth(), 8);
+}
+
+TEST_F(DumpWindow, DumpAddressScrollsToTheRowAndRemembersTheText) {
+  CMemoryView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CMcuInfo& info = Document().m_mcuInfo;
+  const DWORD target = info.ramViewStart + 0x123;
+  WhenModal([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Dump Address Setting");
+    auto* edit = qobject_cast<QLineEdit*>(ui::FindControl(dialog, dumpaddrctl::StartAddress));
+    EXPECT_EQ(edit->text(), "00000000");
+    edit->setText(QString::number(target, 16));
+    dialog->accept();
+  });
+  QTest::keyClick(view, Qt::Key_A);
+  EXPECT_EQ(view->TopAddress(), target & ~DWORD{15});
+  EXPECT_EQ(CDumpAddressDlg::RememberedText(), QString::number(target, 16).toStdString());
+}
+
+TEST_F(DumpWindow, DumpAddressChecksTheRangeAndAddsTheOffset) {
+  CMcuInfo& info = Document().m_mcuInfo;
+  struct Case {
+    const char* text;
+    bool offsetView;
+    bool accepted;
+    DWORD result;
+  } cases[] = {
+      {"", false, false, 0},
+      {"10", false, true, 0x10},
+      {"0", true, true, 0x1000},
+      {"FFFFFFFF", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    info.offsetDumpView = c.offsetView ? 1 : 0;
+    info.ramOffsetDiff1 = c.offsetView ? 0x1000 : 0;
+    const int before = beeps;
+    CDumpAddressDlg dialog(info);
+    dialog.show();
+    auto* edit = qobject_cast<QLineEdit*>(ui::FindControl(&dialog, dumpaddrctl::StartAddress));
+    edit->setText(c.text);
+    QTest::mouseClick(qobject_cast<QPushButton*>(ui::FindControl(&dialog, dumpaddrctl::IDOK)),
+                      Qt::LeftButton);
+    EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+    EXPECT_EQ(dialog.isVisible(), !c.accepted);
+    EXPECT_EQ(beeps, before + (c.accepted ? 0 : 1));
+    if (c.accepted) EXPECT_EQ(dialog.ResultAddress(), c.result);
+  }
+  EXPECT_EQ(CDumpAddressDlg::RememberedText(), "0");
+  info.offsetDumpView = 0;
+  info.ramOffsetDiff1 = 0;
+  CDumpAddressDlg again(info);
+  EXPECT_TRUE(uitest::NothingCutInAnyFont([&] { return std::make_unique<CDumpAddressDlg>(info); }));
+}
+
+TEST_F(DumpWindow, ADoubleClickSetsTheCellThroughTheProgrammer) {
+  CMemoryView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const DWORD address = view->TopAddress() + 16 + 2;
+  bool inverted = false;
+  WhenModal([&](QDialog* dialog) {
+    inverted = view->IsSelecting() && view->SelectedAddress() == address;
+    EXPECT_EQ(dialog->focusWidget(), ui::FindControl(dialog, ramctl::SetData));
+    qobject_cast<QLineEdit*>(ui::FindControl(dialog, ramctl::SetData))->setText("5A");
+    QTest::mouseClick(qobject_cast<QPushButton*>(ui::FindControl(dialog, ramctl::IDOK)),
+                      Qt::LeftButton);
+  });
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->CellCentre(2, 2));
+  EXPECT_TRUE(inverted);
+  EXPECT_FALSE(view->IsSelecting());
+  EXPECT_EQ(programmer.ReadRam(address, 1), Bytes{0x5A});
+  const RamBlock* block = view->Cache().Find(address - 2, address + 13);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->cells[2], 0x5A);  // read again after the change
+}
+
+TEST_F(DumpWindow, DroppedFilesAreDownloadedInTurnAndABadOneIsRefused) {
+  CMemoryView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const DWORD base = Document().m_mcuInfo.ramViewStart;
+  platform_test::TempFolder folder;
+  char record[64];
+  const unsigned sum = (0x100 - ((2 + (base >> 8) + base + 0xA5 + 0x5A) & 0xFF)) & 0xFF;
+  std::snprintf(record, sizeof record, ":02%04X00A55A%02X\n:00000001FF\n",
+                static_cast<unsigned>(base & 0xFFFF), sum);
+  const std::string good = folder.Write("good.hex", record);
+  const std::string bad = folder.Write("bad.hex", "not a hex file\n");
+  auto* frame = qobject_cast<CMemoryFrame*>(app->FindFrame(ViewKind::kMemory));
+  ASSERT_NE(frame, nullptr);
+  frame->DownloadFiles({bad, good});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(captions[0], "Error:");
+  EXPECT_EQ(programmer.ReadRam(base, 2), (Bytes{0xA5, 0x5A}));
+  const RamBlock* block = view->Cache().Find(base, base + 15);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->cells[0], 0xA5);
+}
+
+TEST_F(DumpWindow, AReadErrorIsReportedOnceAfterThePaintAndEndsTheWindow) {
+  CMemoryView* view = Open();
+  ASSERT_NE(view, nullptr);
+  Document().ClosePort();
+  Document().UpdateAllViews(HINT_RAM_CHANGED);
+  EXPECT_TRUE(view->IsClosed());
+  EXPECT_TRUE(boxes.empty());  // not yet: after the paint
+  QApplication::processEvents();
+  QApplication::processEvents();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("\n Dump window is finished."), std::string::npos) << boxes[0];
+  EXPECT_FALSE(app->IsViewOpen(ViewKind::kMemory));
+}
+
+TEST_F(DumpWindow, ScreenshotsOfTheModes) {
+  CMemoryView* view = Open();
+  ASSERT_NE(view, nullptr);
+  Bytes pattern;
+  for (int i = 0; i < 256; ++i) pattern.push_back(static_cast<std::uint8_t>(i));
+  programmer.WriteRam(view->RangeStart(), pattern);
+  Document().UpdateAllViews(HINT_RAM_CHANGED);
+  CChildFrame* frame = app->FindFrame(ViewKind::kMemory);
+  for (DWORD id : {ID_DUMP_8BIT, ID_DUMP_16BIT, ID_DUMP_32BIT}) {
+    view->OnViewCommand(id);
+    QApplication::processEvents();
+    EXPECT_TRUE(uitest::Screenshot(frame, QString("dump-window-%1-bit").arg(view->DataWidth())));
+  }
+  // A 9-bit device: sixteen three-digit cells, no ASCII column, no widths.
+  Document().m_mcuInfo.devices[static_cast<std::size_t>(Document().m_mcuInfo.selectedDevice)]
+      .dumpMode = 3;
+  app->CloseViewWindow(ViewKind::kMemory);
+  view = Open();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->DataWidth(), 9);
+  EXPECT_FALSE(view->ViewCommandState(ID_DUMP_16BIT).enabled);
+  EXPECT_TRUE(view->ViewCommandState(ID_DUMP_START_ADDRESS).enabled);
+  EXPECT_TRUE(uitest::Screenshot(app->FindFrame(ViewKind::kMemory), "dump-window-9-bit"));
+}
+
+}  // namespace
