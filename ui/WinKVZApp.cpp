@@ -247,7 +247,7 @@ void CWinKVZApp::ResumeWindows() {
   for (DWORD id : ids) {
     const bool notYet =
         std::any_of(m_templates.begin(), m_templates.end(), [id](const CCommandDocTemplate& t) {
-          return t.commandId == id && (!t.reopens || t.placeholder);
+          return t.commandId == id && t.placeholder;
         });
     if (!notYet) OnCommand(id);
   }

@@ -42,12 +42,9 @@ struct CCommandDocTemplate {
   DWORD commandId;
   std::function<CChildFrame*()> createFrame;
   std::function<IAppView*(CWinKVZDoc& document)> createView;
-  // The kind's view is not built yet: its window command stays disabled.
+  // The kind's view is not built yet: its window command stays disabled and
+  // its saved id is skipped when the windows of the last run reopen.
   bool placeholder = false;
-  // FALSE for a window not built yet whose command still runs (the script
-  // window that script mode opens): its saved id is skipped when the
-  // windows of the last run reopen.
-  bool reopens = true;
 };
 
 inline constexpr WORD kStartFlagScriptMode = 0x0001;

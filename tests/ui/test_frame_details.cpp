@@ -16,6 +16,7 @@
 #include "ui/CommandTable.h"
 #include "ui/KeyStatePanes.h"
 #include "ui/ProgramIcon.h"
+#include "ui/StatusViews.h"
 #include "ui/dialogs/OffsetDlg.h"
 
 namespace {
@@ -111,15 +112,19 @@ void AcceptModals(int count) {
   timer->start();
 }
 
-TEST_F(FrameDetails, AWindowThatCannotOpenYetIsSkippedWhenTheLastRunsWindowsReopen) {
-  // The dump window (not built yet) was open at the end of the last run.
-  WriteProfile(ProfileText("32802, 32796, 32780, "));
+TEST_F(FrameDetails, TheWindowsOfTheLastRunReopenWithTheirViews) {
+  WriteProfile(ProfileText("32802, 32847, 32780, "));
   programmer.WithState([](emu::ProgrammerState& s) { s.monitorVersion = {0x01, 0x10, 0x00}; });
   ASSERT_TRUE(StartEmulator());
   AcceptModals(2);
   ASSERT_TRUE(Start({})) << (boxes.empty() ? "" : boxes[0]);
-  EXPECT_EQ(FrameTitles(), (std::vector<std::string>{"Com I/F Status", "Device Status", "KVZ-S2 Log"}));
-  EXPECT_EQ(CChildFrame::OpenWindows().Ids(), (std::vector<DWORD>{32802, 32780, 32784}));
+  EXPECT_EQ(FrameTitles(),
+            (std::vector<std::string>{"Com I/F Status", "Script : ", "Device Status", "KVZ-S2 Log"}));
+  EXPECT_EQ(CChildFrame::OpenWindows().Ids(), (std::vector<DWORD>{32802, 32847, 32780, 32784}));
+  // No window of the run is a stand-in for a view not built.
+  for (CChildFrame* frame : MainFrame().ChildFrames()) {
+    EXPECT_EQ(dynamic_cast<CPlaceholderView*>(frame->View()), nullptr) << frame->Title();
+  }
 }
 
 }  // namespace
