@@ -4,6 +4,7 @@
 //   handlers.Add(ID_RAM_FILL, ModalDialog<CFillDlg>());
 #include "ui/CommandHooks.h"
 #include "ui/CommandIds.h"
+#include "ui/dialogs/DeviceMacroDlg.h"
 #include "ui/dialogs/RamDialogs.h"
 
 void RegisterRamDialogCommands(CommandHandlerMap& handlers) {
@@ -14,4 +15,5 @@ void RegisterRamDialogCommands(CommandHandlerMap& handlers) {
   handlers.Add(ID_RAM_CLEAR, ModalDialog<CRamClearDlg>());
   handlers.Add(ID_RAM_EXCHANGE, ModalDialog<CExchangeDlg>());
   handlers.Add(ID_RAM_FIND, ModalDialog<CRamFindDlg>());
+  handlers.Add(ID_DEVICE_MACRO, ModalDialog<CDeviceMacroDlg>());
 }

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -62,7 +63,10 @@ class DialogBed {
   static void Click(QWidget* dialog, int id) {
     auto* button = Find<QAbstractButton>(dialog, id);
     ASSERT_NE(nullptr, button) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
+    // A check box or radio takes clicks on its indicator and text only.
+    const bool box = button->isCheckable() && !qobject_cast<QPushButton*>(button);
+    const QPoint at = box ? QPoint(8, button->height() / 2) : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, at);
   }
   static bool Checked(QWidget* dialog, int id) {
     auto* button = Find<QAbstractButton>(dialog, id);
