@@ -5,6 +5,7 @@
 // equals).
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/Types.h"
@@ -24,6 +25,8 @@ class CRamBlockCache {
   static constexpr int kEntries = 6000;
 
   explicit CRamBlockCache(Reader reader, int entries = kEntries);
+  // Where blocks are read from from now on.
+  void SetReader(Reader reader) { m_reader = std::move(reader); }
 
   // The block from the cache or read; zeros and FALSE when it cannot be read.
   bool GetBlock(DWORD start, DWORD end, WORD* cells);
