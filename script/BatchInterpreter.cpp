@@ -139,7 +139,10 @@ int CBatchInterpreter::CellBits_() const {
 
 bool ParseScriptHex(const std::string& text, DWORD& value) {
   std::string digits = text;
-  if (digits.size() > 1 && (digits.back() == 'H' || digits.back() == 'h')) digits.pop_back();
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+    digits.erase(0, 2);
+  else if (digits.size() > 1 && (digits.back() == 'H' || digits.back() == 'h'))
+    digits.pop_back();
   std::uint32_t parsed = 0;
   if (digits.empty() || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos ||
       !platform::ParseHex32Strict(digits, parsed))

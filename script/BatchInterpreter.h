@@ -17,8 +17,13 @@
 
 class CWinKVZDoc;
 
-// A script number: 1 to 8 hexadecimal digits, a trailing "H" allowed.
+// A script number: 1 to 8 hexadecimal digits, after "0x" or before one
+// trailing "H".
 bool ParseScriptHex(const std::string& text, DWORD& value);
+// A raw frame line in the form of the link's command frames: "(" LL CC P0
+// ... SS ")" in hexadecimal pairs, LL the number of bytes after it, at
+// least one parameter byte, SS the checksum, shorter than a frame buffer.
+bool IsRawFrameForm(const std::string& line);
 // Width letter "W" (any case) is word mode.
 bool IsWordMode(const std::string& letter);
 // Data mask of a width letter: 0xFF for none or "B", 0x1FF for "9", 0x3FF

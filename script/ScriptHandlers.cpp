@@ -227,6 +227,19 @@ bool CBatchInterpreter::RunHandler_(WORD code, const std::vector<std::string>& a
   }
 }
 
+bool IsRawFrameForm(const std::string& line) {
+  if (line.size() < 2 || line.front() != '(' || line.back() != ')' ||
+      line.size() >= CProgrammerLink::kFrameSize)
+    return false;
+  const std::string inner = line.substr(1, line.size() - 2);
+  if (inner.size() < 8 || inner.size() % 2 != 0 ||
+      inner.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    return false;
+  return CProgrammerLink::GetHexField(inner, 0, 2) == inner.size() / 2 - 1 &&
+         CProgrammerLink::FrameChecksum(inner.substr(0, inner.size() - 2)) ==
+             CProgrammerLink::GetHexField(inner, inner.size() - 2, 2);
+}
+
 // ---- Flash commands ----
 
 bool CBatchInterpreter::FlashCommand_(WORD code, const std::vector<std::string>& args) {
@@ -677,17 +690,8 @@ bool CBatchInterpreter::SetTimeout_(const std::vector<std::string>& args) {
 // checksum; its reply is checked like every reply.
 bool CBatchInterpreter::RawFrame_(const std::string& line) {
   CProgrammerLink& link = m_doc.m_link;
-  std::string frame = line.substr(0, std::min(line.size(), kRawFrameBuffer - 1));
-  const std::string inner = frame.size() >= 2 ? frame.substr(1, frame.size() - 2) : "";
-  const bool hex = !inner.empty() &&
-                   inner.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
-  const bool form = hex && frame.size() == line.size() && frame.back() == ')' &&
-                    inner.size() % 2 == 0 && inner.size() >= 8 &&
-                    frame.size() < CProgrammerLink::kFrameSize &&
-                    CProgrammerLink::GetHexField(inner, 0, 2) == inner.size() / 2 - 1 &&
-                    CProgrammerLink::FrameChecksum(inner.substr(0, inner.size() - 2)) ==
-                        CProgrammerLink::GetHexField(inner, inner.size() - 2, 2);
-  if (!form) {
+  const std::string frame = line.substr(0, std::min(line.size(), kRawFrameBuffer - 1));
+  if (!IsRawFrameForm(line)) {
     link.m_status = kStatusBadRawFrame;
     theLogMessage.FormatError(link.m_status);
     m_doc.OutputLog(">" + frame, true);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "script/BatchInterpreter.h"
+#include "support/TempFolder.h"
 #include "script/ScriptForms.h"
 #include "script/ScriptKeywords.h"
 
@@ -145,6 +147,43 @@ TEST(ScriptForms, EveryMenuCommandFindsItsFormAndEveryFormHasACommand) {
   EXPECT_TRUE(ScriptFormCodeOf(32808, code));
   EXPECT_EQ(FindScriptForm(code), nullptr);  // 0x0031 inserts nothing
   EXPECT_FALSE(ScriptFormCodeOf(32827, code));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptArguments, NumbersAndRawFrames) {
+  struct Number {
+    const char* text;
+    bool ok;
+    DWORD value;
+  };
+  for (const Number& n : {Number{"1000H", true, 0x1000}, Number{"0x1F", true, 0x1F},
+                          Number{"ffffffff", true, 0xFFFFFFFF}, Number{"12G4", false, 0},
+                          Number{"H", false, 0}, Number{"100000000", false, 0},
+                          Number{"-1", false, 0}, Number{"10 H", false, 0}}) {
+    DWORD value = 0;
+    EXPECT_EQ(ParseScriptHex(n.text, value), n.ok) << n.text;
+    if (n.ok) EXPECT_EQ(value, n.value) << n.text;
+  }
+  EXPECT_TRUE(IsRawFrameForm("(03890074)"));
+  EXPECT_FALSE(IsRawFrameForm("(03890075)"));   // checksum
+  EXPECT_FALSE(IsRawFrameForm("(04890073)"));   // length byte
+  EXPECT_FALSE(IsRawFrameForm("(0389)"));       // no parameter byte
+  EXPECT_FALSE(IsRawFrameForm("(0389 0074)"));  // not hexadecimal
+  EXPECT_FALSE(IsRawFrameForm("(" + std::string(300, '0') + ")"));
+  EXPECT_EQ(GetDataMask(""), 0xFFu);
+  EXPECT_EQ(GetDataMask("w"), 0xFFFFu);
+  EXPECT_EQ(GetDataMask("9"), 0x1FFu);
+  EXPECT_EQ(GetDataMask("10"), 0x3FFu);
+  EXPECT_EQ(GetDataMask("X"), 0xFFu);
+  EXPECT_EQ(CompleteScriptPath("a.hex", "NONE"), "a.hex");
+  EXPECT_EQ(CompleteScriptPath("sub/a.hex", "/work"), "sub/a.hex");
+  // The work folder itself, or the folder of a file path.
+  platform_test::TempFolder folder;
+  EXPECT_EQ(CompleteScriptPath("a.hex", folder.Path()), folder.Path() + "/a.hex");
+  EXPECT_EQ(CompleteScriptPath("a.hex", folder.Path() + "/x.pbt"), folder.Path() + "/a.hex");
 }
 
 }  // namespace
