@@ -138,6 +138,23 @@ TEST_F(ScriptWindow, DetectStopsTheRunAndReportsTheErrorAsTheApplicationsMessage
   EXPECT_EQ(View()->CaretLine(), 1);
 }
 
+TEST_F(ScriptWindow, DumpWindowOnShowsItOffClosesItAndTheUsersCommandStillOpensIt) {
+  SetText("DUMP WINDOW ON\nDUMP WINDOW ON\n");
+  View()->SetCaretLine(0);
+  ASSERT_TRUE(View()->OnViewCommand(ID_SCRIPT_RUN));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(app->IsViewOpen(ViewKind::kMemory));  // the second ON left it open
+  SetText("DUMP WINDOW OFF\n");
+  View()->SetCaretLine(0);
+  ASSERT_TRUE(View()->OnViewCommand(ID_SCRIPT_RUN));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(app->IsViewOpen(ViewKind::kMemory));
+  EXPECT_EQ(Document().m_mcuInfo.closeDumpRequest, 0);
+  EXPECT_TRUE(app->OnCommand(ID_DUMP_WINDOW));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(app->IsViewOpen(ViewKind::kMemory));
+}
+
 TEST_F(ScriptWindow, TheToolbarFollowsTheUpdateRules) {
   QToolBar* bar = Frame()->ToolBar();
   ASSERT_NE(bar, nullptr);
