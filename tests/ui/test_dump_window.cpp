@@ -4,6 +4,10 @@
 // error, and screenshots of its modes.
 #include <QApplication>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -282,4 +286,119 @@ TEST_F(DumpWindow, ScreenshotsOfTheModes) {
   EXPECT_TRUE(uitest::Screenshot(app->FindFrame(ViewKind::kMemory), "dump-window-9-bit"));
 }
 
+TEST_F(DumpWindow, DraggingTheThumbReadsNothingUntilItIsReleased) {
+  CMemoryView* view = Open();
+  ASSERT_NE(view, nullptr);
+  QScrollBar* bar = view->verticalScrollBar();
+  const long before = view->Cache().Reads();
+  bar->setSliderDown(true);
+  bar->setValue(500);
+  bar->setValue(900);
+  Paint(view);
+  EXPECT_EQ(view->Cache().Reads(), before);
+  bar->setSliderDown(false);
+  EXPECT_EQ(view->TopRow(), 900);
+  EXPECT_GT(view->Cache().Reads(), before);
+  EXPECT_LE(view->Cache().Reads() - before, view->VisibleRows() + 1);
+}
+
+TEST_F(DumpWindow, ANewSettingOpensTheWindowAgainForTheDevice) {
+  CMemoryView* view = Open();
+  ASSERT_NE(view, nullptr);
+  view->OnViewCommand(ID_DUMP_16BIT);
+  Document().UpdateAllViews(HINT_SETTING_CHANGED);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  CMemoryView* again = View();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->DataWidth(), 8);  // a new view, as the device's
+  EXPECT_EQ(MainFrame().ChildFrames().size(), 3u);  // log, script, dump
+}
+
+// A HEX file of one data record: `bytes` at `address`.
+std::string HexFile(const platform_test::TempFolder& folder, const std::string& name,
+                    DWORD address, const Bytes& bytes) {
+  char text[16];
+  std::string line = ":";
+  unsigned sum = static_cast<unsigned>(bytes.size()) + ((address >> 8) & 0xFF) + (address & 0xFF);
+  std::snprintf(text, sizeof text, "%02X%04X00", static_cast<unsigned>(bytes.size()),
+                static_cast<unsigned>(address & 0xFFFF));
+  line += text;
+  for (std::uint8_t b : bytes) {
+    std::snprintf(text, sizeof text, "%02X", b);
+    line += text;
+    sum += b;
+  }
+  std::snprintf(text, sizeof text, "%02X", (0x100 - (sum & 0xFF)) & 0xFF);
+  return folder.Write(name, line + text + "\n:00000001FF\n");
+}
+
+TEST_F(DumpWindow, AFileDroppedOnTheWindowIsDownloaded) {
+  ASSERT_NE(Open(), nullptr);
+  const DWORD base = Document().m_mcuInfo.ramViewStart + 0x40;
+  platform_test::TempFolder folder;
+  const std::string path = HexFile(folder, "drop.hex", base, {0x11, 0x22, 0x33});
+  CChildFrame* frame = app->FindFrame(ViewKind::kMemory);
+  EXPECT_TRUE(frame->acceptDrops());
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+  const QPointF at(frame->width() / 2.0, frame->height() / 2.0);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(frame, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(frame, &drop);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_TRUE(boxes.empty()) << boxes[0];
+  EXPECT_EQ(programmer.ReadRam(base, 3), (Bytes{0x11, 0x22, 0x33}));
+}
+
+TEST_F(DumpWindow, AFileDroppedWhileADownloadRunsWaitsForIt) {
+  ASSERT_NE(Open(), nullptr);
+  const DWORD base = Document().m_mcuInfo.ramViewStart + 0x80;
+  platform_test::TempFolder folder;
+  const std::string first = HexFile(folder, "first.hex", base, {0x01, 0x01});
+  const std::string second = HexFile(folder, "second.hex", base, {0x02, 0x02});
+  auto* frame = qobject_cast<CMemoryFrame*>(app->FindFrame(ViewKind::kMemory));
+  // The second drop comes while the first download lets events run.
+  QTimer::singleShot(0, frame, [frame, second] { frame->DownloadFiles({second}); });
+  frame->DownloadFiles({first});
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(programmer.ReadRam(base, 2), (Bytes{0x02, 0x02}));  // the second came last
+}
+
 }  // namespace
+
+// A range of the whole 32-bit address space: the scroll bar counts rows, so
+// the last row can be reached.
+TEST(DumpView, TheWholeAddressSpaceFitsTheScrollRange) {
+  CWinKVZDoc document;
+  CMcuInfo& info = document.m_mcuInfo;
+  CMcuDevice device;
+  CMcuInfo::ResetDeviceRecord(device);
+  info.devices = {device};
+  info.selectedDevice = 0;
+  info.ramViewStart = 0;
+  info.ramViewEnd = 0xFFFFFFFF;
+  CMemoryView view(document);
+  long reads = 0;
+  view.Cache().SetReader([&reads](DWORD start, DWORD end, WORD* cells) {
+    ++reads;
+    for (DWORD a = start;; ++a) {
+      cells[a - start] = static_cast<WORD>(a >> 24);
+      if (a == end) break;
+    }
+    return true;
+  });
+  view.resize(600, 300);
+  view.OnInitialUpdate();
+  view.show();
+  QApplication::processEvents();
+  EXPECT_EQ(view.Lines(), qint64{0x10000001});
+  QTest::keyClick(&view, Qt::Key_End);
+  EXPECT_EQ(view.TopRow(), view.Lines() - view.VisibleRows());
+  const qint64 lastRow = (qint64{0xFFFFFFF0} - view.TopAddress()) / 16 + 1;
+  ASSERT_LE(lastRow, view.VisibleRows());
+  EXPECT_EQ(view.CellAt(view.CellCentre(static_cast<int>(lastRow), 15)), DWORD{0xFFFFFFFF});
+  EXPECT_EQ(view.CellAt(view.CellCentre(static_cast<int>(lastRow) + 1, 0)), std::nullopt);
+  EXPECT_GT(reads, 0);
+}
