@@ -6,6 +6,7 @@
 #include "ui/CommandIds.h"
 #include "ui/dialogs/DeviceMacroDlg.h"
 #include "ui/dialogs/RamDialogs.h"
+#include "ui/dialogs/TransferDlgs.h"
 
 void RegisterRamDialogCommands(CommandHandlerMap& handlers) {
   handlers.Add(ID_RAM_CHECKSUM, ModalDialog<CCheckSumDlg>());
@@ -16,4 +17,6 @@ void RegisterRamDialogCommands(CommandHandlerMap& handlers) {
   handlers.Add(ID_RAM_EXCHANGE, ModalDialog<CExchangeDlg>());
   handlers.Add(ID_RAM_FIND, ModalDialog<CRamFindDlg>());
   handlers.Add(ID_DEVICE_MACRO, ModalDialog<CDeviceMacroDlg>());
+  handlers.Add(ID_DOWNLOAD, ModalDialog<CDownloadDlg>());
+  handlers.Add(ID_UPLOAD, ModalDialog<CUploadDlg>());
 }

@@ -151,6 +151,9 @@ inline void CheckShown(QWidget* root, std::vector<std::string>& cut) {
   widgets.prepend(root);
   for (QWidget* widget : widgets) {
     if (!widget->isVisible()) continue;
+    // The edit part of an editable combo box is framed by the combo, which
+    // is checked itself.
+    if (qobject_cast<QComboBox*>(widget->parentWidget())) continue;
     const QSize size = widget->size();
     const std::string name = Name(widget);
     QWidget* parent = widget->parentWidget();
