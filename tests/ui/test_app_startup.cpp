@@ -211,9 +211,9 @@ TEST_F(AppStartup, MenusAndToolbarHoldEveryCommandAndOnlyTheFinishedOnesAreEnabl
   for (DWORD id : {ID_ENVIRONMENT, ID_TB_ENVIRONMENT, ID_OFFSET, ID_TB_OFFSET,
                    ID_DEVICE_STATUS_WINDOW, ID_COM_STATUS_WINDOW, ID_LOG_WINDOW, ID_SCRIPT_WINDOW,
                    ID_COMMAND_COUNT_WINDOW, ID_INPUT_PARAMETER_SAVE, ID_APP_ABOUT, ID_APP_EXIT,
-                   ID_DUMP_WINDOW})
+                   ID_DUMP_WINDOW, ID_DOWNLOAD, ID_RAM_FILL})
     EXPECT_TRUE(MainFrame().MenuAction(HandlerIdOf(id))->isEnabled()) << id;
-  for (DWORD id : {ID_ERASE, ID_DOWNLOAD})
+  for (DWORD id : {ID_ERASE})
     EXPECT_FALSE(MainFrame().MenuAction(id)->isEnabled()) << id;
   EXPECT_FALSE(MainFrame().ToolAction(ID_TB_ERASE)->isEnabled());
 }
