@@ -28,7 +28,17 @@ constexpr int kMaxColumn = 80;
 }  // namespace
 
 QFont DumpFontOf(const LogFont& logFont) {
-  if (logFont.lfFaceName[0] == '\0') return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (logFont.lfFaceName[0] == '\0') {
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFontMetrics metrics(fixed);
+    if (metrics.horizontalAdvance('i') != metrics.horizontalAdvance('W')) {
+      // A platform without a fixed font of its own (the offscreen one).
+      fixed = QFont("Monospace");
+      fixed.setStyleHint(QFont::TypeWriter);
+      fixed.setFixedPitch(true);
+    }
+    return fixed;
+  }
   QFont font(QString::fromLatin1(logFont.lfFaceName));
   font.setStyleHint(QFont::Monospace);
   if (logFont.lfHeight != 0) font.setPixelSize(std::abs(logFont.lfHeight));
@@ -188,7 +198,6 @@ void CMemoryView::paintEvent(QPaintEvent*) {
   m_painter.DrawCell(painter, QRect(addressWidth, 0, std::max(0, width - addressWidth), rowHeight),
                      header, false, CCellPainter::kLeft);
 
-  const CMcuInfo& info = m_document.m_mcuInfo;
   const qint64 top = TopRow();
   for (int row = 1; row * rowHeight < viewport()->height() + rowHeight; ++row) {
     const qint64 address = static_cast<qint64>(m_start) + 16 * (top + row - 1);
@@ -221,12 +230,17 @@ void CMemoryView::paintEvent(QPaintEvent*) {
       }
     }
     // The address column stays in place over the data scrolled sideways.
-    const DWORD shown = info.offsetDumpView ? RamToShown(start, info.ramOffsetDiff1) : start;
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X  ", shown);
-    m_painter.DrawCell(painter, QRect(0, y, addressWidth, rowHeight), QString::fromLatin1(text),
-                       false, CCellPainter::kCentre);
+    m_painter.DrawCell(painter, QRect(0, y, addressWidth, rowHeight), AddressText(start), false,
+                       CCellPainter::kCentre);
   }
+}
+
+QString CMemoryView::AddressText(DWORD start) const {
+  const CMcuInfo& info = m_document.m_mcuInfo;
+  const DWORD shown = info.offsetDumpView ? RamToShown(start, info.ramOffsetDiff1) : start;
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X  ", shown);
+  return QString::fromLatin1(text);
 }
 
 void CMemoryView::resizeEvent(QResizeEvent* event) {

@@ -61,6 +61,9 @@ class CMemoryView : public QAbstractScrollArea, public IAppView {
   std::optional<DWORD> CellAt(const QPoint& point) const;
   // The centre of the data cell of `unit` in data row `row` (from 1).
   QPoint CellCentre(int row, int unit) const;
+  // The address column's text of the row that starts at RAM address
+  // `start`: the shown address while the offset dump view is on.
+  QString AddressText(DWORD start) const;
   DWORD SelectedAddress() const { return m_selected; }
   bool IsSelecting() const { return m_selecting; }
   bool IsClosed() const { return m_closed; }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QUrl>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "settings/WindowRecords.h"
 #include "support/TempFolder.h"
 #include "ui/AppTestBed.h"
 #include "ui/CommandIds.h"
@@ -95,6 +97,32 @@ TEST_F(DumpWindow, TheRowsShowTheProgrammersRam) {
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->cells[0], 0x12);
   EXPECT_EQ(block->cells[3], 0x42);
+}
+
+TEST_F(DumpWindow, TheAddressColumnShowsTheShownAddressInOffsetDumpView) {
+  CMemoryView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CMcuInfo& info = Document().m_mcuInfo;
+  EXPECT_EQ(view->AddressText(0x1230), "00001230  ");
+  info.offsetDumpView = 1;
+  info.ramOffsetDiff1 = 0x1000;  // RAM address = shown address + 0x1000
+  EXPECT_EQ(view->AddressText(0x1230), "00000230  ");
+  info.offsetDumpView = 0;
+  info.ramOffsetDiff1 = 0;
+}
+
+TEST(DumpFont, TheProfilesFontOrTheFixedFont) {
+  LogFont none;
+  const QFontMetrics metrics(DumpFontOf(none));
+  EXPECT_EQ(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('W'));  // fixed pitch
+  LogFont chosen;
+  std::snprintf(chosen.lfFaceName, sizeof chosen.lfFaceName, "DejaVu Sans Mono");
+  chosen.lfHeight = -14;
+  chosen.lfWeight = 700;
+  const QFont font = DumpFontOf(chosen);
+  EXPECT_EQ(font.family(), "DejaVu Sans Mono");
+  EXPECT_EQ(font.pixelSize(), 14);
+  EXPECT_TRUE(font.bold());
 }
 
 TEST_F(DumpWindow, ClicksLandOnTheCellUnderThemOnlyInTheDataColumns) {
