@@ -2,10 +2,12 @@
 // the log commands, against the emulated programmer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ScriptTestBed.h"
+#include "operations/EnvironmentFile.h"
 
 namespace {
 
@@ -120,9 +122,20 @@ TEST_F(Runner, LogonAndLogoffWriteTheLogFile) {
   EXPECT_NE(s.Log().find(">LOGOFF\nLog file is not opened.\n"), std::string::npos) << s.Log();
 }
 
-TEST_F(Runner, InitLoadsAnEnvironmentFileAndAMissingOneFails) {
+TEST_F(Runner, InitLoadsAnEnvironmentFileFromTheWorkFolderAndAMissingOneFails) {
   EXPECT_FALSE(s.Line("INIT"));
   EXPECT_FALSE(s.Line("INIT,missing.kvi"));
+  // A bare name is taken from the script work folder.
+  const std::string folder = s.bed.Files().Temp("work");
+  std::filesystem::create_directories(folder);
+  CMcuInfo info = s.bed.doc.m_mcuInfo;
+  std::string error;
+  ASSERT_TRUE(WriteEnvironmentFile(info, folder + "/env.kvi", error)) << error;
+  s.bed.doc.m_mcuInfo.workFolder = folder;
+  s.Log().clear();
+  EXPECT_TRUE(s.Line("IT,env.kvi")) << s.Log();
+  EXPECT_NE(s.Log().find(">Environment Setting"), std::string::npos) << s.Log();
+  EXPECT_EQ(s.bed.doc.m_mcuInfo.GetDeviceName(s.bed.doc.m_mcuInfo.selectedDevice), "KF8A100");
 }
 
 }  // namespace
