@@ -101,9 +101,8 @@ bool ParseSRecordLine(std::string_view line, SRecordLine& out) {
   return true;
 }
 
-std::string IntelRecord(BYTE type, WORD address, const BYTE* data, std::size_t count) {
-  std::string s;
-  s.reserve(11 + 2 * count);
+void AppendIntelRecord(std::string& s, BYTE type, WORD address, const BYTE* data,
+                       std::size_t count) {
   s.push_back(':');
   BYTE sum = static_cast<BYTE>(count + (address >> 8) + (address & 0xFF) + type);
   AppendHex(s, static_cast<DWORD>(count & 0xFF), 2);
@@ -114,15 +113,12 @@ std::string IntelRecord(BYTE type, WORD address, const BYTE* data, std::size_t c
     sum = static_cast<BYTE>(sum + data[i]);
   }
   AppendHex(s, static_cast<BYTE>(0x100 - sum), 2);
-  return s;
 }
 
-std::string SRecord(char kind, DWORD address, const BYTE* data, std::size_t count) {
+void AppendSRecord(std::string& s, char kind, DWORD address, const BYTE* data, std::size_t count) {
   int addressBytes = 2;
   if (kind == '2' || kind == '8') addressBytes = 3;
   if (kind == '3' || kind == '7') addressBytes = 4;
-  std::string s;
-  s.reserve(4 + 2 * (addressBytes + count + 1));
   s.push_back('S');
   s.push_back(kind);
   DWORD length = static_cast<DWORD>(addressBytes + count + 1);
@@ -135,6 +131,19 @@ std::string SRecord(char kind, DWORD address, const BYTE* data, std::size_t coun
     sum = static_cast<BYTE>(sum + data[i]);
   }
   AppendHex(s, static_cast<BYTE>(~sum), 2);
+}
+
+std::string IntelRecord(BYTE type, WORD address, const BYTE* data, std::size_t count) {
+  std::string s;
+  s.reserve(11 + 2 * count);
+  AppendIntelRecord(s, type, address, data, count);
+  return s;
+}
+
+std::string SRecord(char kind, DWORD address, const BYTE* data, std::size_t count) {
+  std::string s;
+  s.reserve(14 + 2 * count);
+  AppendSRecord(s, kind, address, data, count);
   return s;
 }
 

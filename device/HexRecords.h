@@ -59,6 +59,9 @@ std::string IntelRecord(BYTE type, WORD address, const BYTE* data, std::size_t c
 // kind '0'..'9'; the address takes 4, 6 or 8 digits for S1/S9, S2/S8, S3/S7
 // (and 4 for S0 and S5).
 std::string SRecord(char kind, DWORD address, const BYTE* data, std::size_t count);
+// The same records appended to `out` (for writers of many records).
+void AppendIntelRecord(std::string& out, BYTE type, WORD address, const BYTE* data, std::size_t count);
+void AppendSRecord(std::string& out, char kind, DWORD address, const BYTE* data, std::size_t count);
 
 // Lines of a text file read in large blocks, for files of many megabytes:
 // the same lines as platform::TextReader gives (split at LF, one trailing CR

@@ -314,7 +314,7 @@ bool CProgrammerLink::SendRamDataHex(const std::string& hexText) {
     return false;
   }
   for (std::size_t i = 0; i < n; ++i)
-    m_sendBuffer[i] = static_cast<BYTE>(GetHexField(hexText, 2 * i, 2));
+    m_sendBuffer[i] = static_cast<BYTE>(HexPairAt(hexText, 2 * i));
   return SendRamDataBinary(static_cast<DWORD>(n));
 }
 

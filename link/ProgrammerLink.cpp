@@ -114,8 +114,15 @@ bool CProgrammerLink::GetReplyField(std::size_t position, std::size_t digits, DW
 int CProgrammerLink::SumHexTextBytes(const std::string& hexText) {
   int sum = 0;
   for (std::size_t i = 0; i + 1 < hexText.size(); i += 2)
-    sum += static_cast<int>(GetHexField(hexText, i, 2));
+    sum += static_cast<int>(HexPairAt(hexText, i));
   return sum;
+}
+
+unsigned CProgrammerLink::HexPairAt(const std::string& text, std::size_t offset) {
+  // Two digits (the usual case) directly; anything else by the one reader.
+  const int hi = platform::HexValue(text[offset]), lo = platform::HexValue(text[offset + 1]);
+  if (hi >= 0 && lo >= 0) return static_cast<unsigned>(hi << 4 | lo);
+  return GetHexField(text, offset, 2);
 }
 
 int CProgrammerLink::SumSendBufferBytes(int n) const {

@@ -100,6 +100,8 @@ class CProgrammerLink : public CSerialPort {
   // Sum of the byte values of the text's whole hexadecimal pairs (a
   // trailing single digit is ignored).
   static int SumHexTextBytes(const std::string& hexText);
+  // GetHexField(text, offset, 2), fast for two digits (offset + 1 < size).
+  static unsigned HexPairAt(const std::string& text, std::size_t offset);
   // Sum of the first n bytes of the send buffer (n is limited to its size);
   // 0 for n <= 0.
   int SumSendBufferBytes(int n) const;

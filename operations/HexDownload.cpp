@@ -103,59 +103,64 @@ bool CHexDownload::FailFormat_(std::size_t line, hexrec::HexProblem problem) {
 }
 
 bool CHexDownload::DownloadText_(const std::string& path, DWORD offset, bool log) {
-  // The whole file is read and checked before the first RAM write: a file
-  // that is not right is refused whole and programmer RAM stays as it was.
-  hexrec::HexRecord record;
-  std::size_t lines = 0;
+  // The whole file is read and checked, and its blocks gathered, before the
+  // first RAM write: a file that is not right is refused whole and
+  // programmer RAM stays as it was.
+  struct Block {
+    DWORD next;        // the address that continues the block
+    std::string text;  // its bytes as hexadecimal digit pairs
+    int progress;      // the bar's count once the block is sent
+  };
+  std::vector<Block> blocks;
+  int progress = 0;
+  int lines = 0;
   {
-    hexrec::HexFileReader check;
-    if (!check.Open(path)) {
-      if (check.Problem() == hexrec::HexProblem::kOpenFailed)
+    hexrec::HexFileReader reader;
+    if (!reader.Open(path)) {
+      if (reader.Problem() == hexrec::HexProblem::kOpenFailed)
         return Fail_(kStatusHexFileOpenFailed, log);
-      return FailFormat_(check.Line(), check.Problem());
+      return FailFormat_(reader.Line(), reader.Problem());
     }
-    while (check.Next(record)) {
+    const bool intel = reader.Intel();
+    hexrec::HexRecord record;
+    std::string pending;
+    DWORD next = kNoAddress;
+    DWORD base = 0;
+    while (reader.Next(record)) {
+      // Intel: every line counts, skipped ones too; S records: data records.
+      if (intel) {
+        progress = static_cast<int>(reader.Line());
+        if (hexrec::IntelBaseOf(record, base)) continue;
+      }
+      if (!record.IsData()) continue;  // end, header, count and other records: reading goes on
+      const DWORD address = (intel ? base : 0) + record.address;
+      if (next == kNoAddress) next = address;
+      if (address != next || pending.size() / 2 >= kBlockBytes) {
+        if (!pending.empty()) blocks.push_back({next, std::move(pending), progress});
+        pending.clear();
+      }
+      pending.append(record.data);
+      next = address + record.Count();
+      if (!intel) ++progress;
     }
-    if (check.Problem() != hexrec::HexProblem::kNone) return FailFormat_(check.Line(), check.Problem());
-    lines = check.Line();
+    if (reader.Problem() != hexrec::HexProblem::kNone)
+      return FailFormat_(reader.Line(), reader.Problem());
+    if (!pending.empty()) blocks.push_back({next, std::move(pending), progress});
+    lines = static_cast<int>(reader.Line());
+    if (intel) progress = lines;
   }
 
-  const int total = static_cast<int>(lines);
+  // The bar's range: the lines of the file.
+  const int total = lines;
   if (log && ShowsWindow() && !ShowProgressWindow(kProgressMessage, kProgressCaption, 0, total, 0))
     return false;
-  hexrec::HexFileReader reader;
-  if (!reader.Open(path)) return Fail_(kStatusHexFileOpenFailed, log);
-  const bool intel = reader.Intel();
-
-  std::string pending;  // hexadecimal digit pairs of the next block
-  DWORD next = kNoAddress;
-  DWORD base = 0;
-  int progress = 0;
-  while (reader.Next(record)) {
-    if (intel) {
-      // Every line counts, skipped ones too.
-      progress = static_cast<int>(reader.Line());
-      if (log) SetProgress(progress);
-      if (hexrec::IntelBaseOf(record, base)) continue;
-    }
-    if (!record.IsData()) continue;  // end, header, count and other records: reading goes on
-    const DWORD address = (intel ? base : 0) + record.address;
-    if (next == kNoAddress) next = address;
-    if (address != next || pending.size() / 2 >= kBlockBytes) {
-      if (!SendPending_(pending, next, offset)) return Fail_(0, log);
-      if (PollCancel()) return FailCancelled_();
-    }
-    pending.append(record.data);
-    next = address + record.Count();
-    if (!intel) {
-      ++progress;
-      if (log) SetProgress(progress);
-    }
+  for (Block& block : blocks) {
+    if (!SendPending_(block.text, block.next, offset)) return Fail_(0, log);
+    if (log) SetProgress(block.progress);
+    if (&block != &blocks.back() && PollCancel()) return FailCancelled_();
   }
-  // The file changed between the check and the download.
-  if (reader.Problem() != hexrec::HexProblem::kNone) return FailFormat_(reader.Line(), reader.Problem());
-  if (next != kNoAddress && !SendPending_(pending, next, offset)) return Fail_(0, log);
   if (log) {
+    SetProgress(progress);
     CloseJobWindow();
     theLogMessage.FormatDownload(m_link.m_status, m_path,
                                  static_cast<int>(platform::Seconds() - m_startSeconds));

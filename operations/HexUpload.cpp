@@ -40,13 +40,13 @@ void CHexUpload::Record_(DWORD address, const WORD* cells, DWORD count) {
   BYTE data[kRecordBytes];
   for (DWORD i = 0; i < count; ++i) data[i] = static_cast<BYTE>(cells[i]);
   if (m_format == kIntel) {
-    m_text += hexrec::IntelRecord(0x00, static_cast<WORD>(address & 0xFFFF), data, count);
+    hexrec::AppendIntelRecord(m_text, 0x00, static_cast<WORD>(address & 0xFFFF), data, count);
     m_text += kLineEnd;
     // A segment record before the data of the next 64 KiB, when more follows.
     const DWORD next = address + count;
     if (next % kSegmentSpan == 0 && next - 1 < m_end) {
       const BYTE segment[2] = {static_cast<BYTE>((next >> 12) & 0xF0), 0};
-      m_text += hexrec::IntelRecord(0x02, 0, segment, 2);
+      hexrec::AppendIntelRecord(m_text, 0x02, 0, segment, 2);
       m_text += kLineEnd;
     }
     return;
@@ -61,7 +61,7 @@ void CHexUpload::Record_(DWORD address, const WORD* cells, DWORD count) {
   } else {
     m_anyS3 = true;
   }
-  m_text += hexrec::SRecord(kind, address, data, count);
+  hexrec::AppendSRecord(m_text, kind, address, data, count);
   m_text += kLineEnd;
 }
 
