@@ -2,6 +2,7 @@
 // The document's part that a link benchmark needs: the device information.
 // Messages go to stderr; block lists, programming and downloads are not
 // asked for.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,3 +23,17 @@ class BenchHostBase : public ILinkHost {
 
   CMcuInfo info;
 };
+
+// The bench host, installed as the link's host for its lifetime.
+class InstalledBenchHost : public BenchHostBase {
+ public:
+  InstalledBenchHost() { previous_ = SetLinkHost(this); }
+  ~InstalledBenchHost() override { SetLinkHost(previous_); }
+
+ private:
+  ILinkHost* previous_ = nullptr;
+};
+
+inline double SecondsSince(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}

@@ -39,18 +39,9 @@ constexpr DWORD kStart = 0x10000;
 constexpr double kGoal = 0.9;
 
 // The bench host, installed for its lifetime.
-class BenchHost : public BenchHostBase {
- public:
-  BenchHost() { previous_ = SetLinkHost(this); }
-  ~BenchHost() override { SetLinkHost(previous_); }
+using BenchHost = InstalledBenchHost;
 
- private:
-  ILinkHost* previous_ = nullptr;
-};
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
+double Seconds(Clock::time_point since) { return SecondsSince(since); }
 
 double Report(const char* what, double seconds) {
   const double rate = kTotal / seconds;

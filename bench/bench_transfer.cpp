@@ -48,18 +48,9 @@ constexpr DWORD kUsbBytes = 1024 * 1024;
 constexpr double kSerialGoal = 0.9;
 constexpr double kUsbGoal = 0.5;
 
-class BenchHost : public BenchHostBase {
- public:
-  BenchHost() { previous_ = SetLinkHost(this); }
-  ~BenchHost() override { SetLinkHost(previous_); }
+using BenchHost = InstalledBenchHost;
 
- private:
-  ILinkHost* previous_ = nullptr;
-};
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
+double Seconds(Clock::time_point since) { return SecondsSince(since); }
 
 std::vector<std::uint8_t> Image(DWORD n) {
   std::vector<std::uint8_t> bytes(n);
