@@ -223,12 +223,15 @@ TEST_F(DumpWindow, DumpAddressChecksTheRangeAndAddsTheOffset) {
     EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
     EXPECT_EQ(dialog.isVisible(), !c.accepted);
     EXPECT_EQ(beeps, before + (c.accepted ? 0 : 1));
-    if (c.accepted) EXPECT_EQ(dialog.ResultAddress(), c.result);
+    if (c.accepted) {
+      EXPECT_EQ(dialog.ResultAddress(), c.result);
+    }
   }
   EXPECT_EQ(CDumpAddressDlg::RememberedText(), "0");
   info.offsetDumpView = 0;
   info.ramOffsetDiff1 = 0;
-  CDumpAddressDlg again(info);
+  CDumpAddressDlg again(info);  // shows the text accepted the time before
+  EXPECT_EQ(qobject_cast<QLineEdit*>(ui::FindControl(&again, dumpaddrctl::StartAddress))->text(), "0");
   EXPECT_TRUE(uitest::NothingCutInAnyFont([&] { return std::make_unique<CDumpAddressDlg>(info); }));
 }
 
