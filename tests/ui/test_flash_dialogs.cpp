@@ -32,8 +32,9 @@ namespace {
 
 using apptest::ProfileText;
 
-emu::ProgrammerOptions TargetOptions(std::vector<std::string> target = {}) {
+emu::ProgrammerOptions TargetOptions(std::vector<std::string> target, std::uint16_t unitCode) {
   emu::ProgrammerOptions options;
+  options.unitCode = unitCode;
   options.home = devtest::FixturesDir();
   options.target = std::move(target);
   return options;
@@ -69,8 +70,8 @@ void WhenModal(std::function<void(QWidget*)> act) {
 
 class FlashDialogs : public apptest::AppTestBed {
  protected:
-  explicit FlashDialogs(std::vector<std::string> target = {})
-      : AppTestBed({}, TargetOptions(std::move(target))) {}
+  explicit FlashDialogs(std::vector<std::string> target = {}, std::uint16_t unitCode = 1)
+      : AppTestBed({}, TargetOptions(std::move(target), unitCode)) {}
 
   // Started in script mode on KF8A100, with the device entry made through
   // the Device Entry On dialog.
@@ -362,6 +363,49 @@ TEST_F(FlashDialogs, BpProtectSetAndCheckSumProgramOfADeviceWithoutEntry) {
                                         " End   address   00000FFFH\n Data sum        F000H"))
       << log;
   EXPECT_TRUE(boxes.empty());
+}
+
+// The serial unit's KM16X64, whose high-speed verify is a CRC sum verify.
+class SerialUnitFlash : public FlashDialogs {
+ protected:
+  SerialUnitFlash() : FlashDialogs({}, 2) {}
+};
+
+TEST_F(SerialUnitFlash, TheHighSpeedVerifyTypeChosenInTheListRunsTheCrcVerify) {
+  WriteProfile("[COM I/F]\nI/F Type=RS-232C\nCom Port=1\nBaud Rate=115200\n"
+               "[M16-SERIAL]\nDevice Type=KM16X64\n"
+               // The device's flash at F00000 is programmer RAM from 20000, clear
+               // of the boot program that its preparation downloads at 0.
+               "[M16-SERIAL KM16X64]\nMcu Base Addr1=00020000\nMcu Offset Addr1=00F00000\n");
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(Start()) << (boxes.empty() ? "" : boxes[0]);
+  logMark = LogText().size();
+  CVerifyDlg verify(Document(), &MainFrame());
+  verify.show();
+  auto* list = Find<QComboBox>(&verify, flashctl::VerifyTypeList);
+  ASSERT_EQ(2, list->count());
+  EXPECT_TRUE(list->isEnabled());
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_End);
+  EXPECT_EQ("CRC sum Verify Check", list->currentText());
+  EXPECT_EQ(1, Document().m_mcuInfo.hiSpeedVerify);
+  EXPECT_EQ("1", ProfileValue("M16-SERIAL KM16X64", "High speed Verify check"));
+  SetText(&verify, flashctl::VerifyNormalStart, "F00000");
+  SetText(&verify, flashctl::VerifyNormalEnd, "F000FF");
+  Click(&verify, 1);
+  const std::string log = NewLog();
+  EXPECT_FALSE(verify.isVisible()) << (boxes.empty() ? "" : boxes[0]) << log;
+  EXPECT_NE(std::string::npos, log.find(">CRC sum Verify Check")) << log;
+  // One RAM byte differs: the CRCs differ and the dialog stays open.
+  ASSERT_TRUE(programmer.WriteRam(0x20010, {0x00}));
+  CVerifyDlg again(Document(), &MainFrame());
+  again.show();
+  EXPECT_EQ("CRC sum Verify Check", Find<QComboBox>(&again, flashctl::VerifyTypeList)->currentText());
+  Click(&again, 1);
+  EXPECT_TRUE(again.isVisible());
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_NE(std::string::npos, boxes[0].find(" Verify defect(CRC checksum is inharmonious."))
+      << boxes[0];
 }
 
 // The target holds the ID code "KVZ2ABC".
