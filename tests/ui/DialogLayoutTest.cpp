@@ -1,6 +1,8 @@
 // Every dialog built so far, every page, in the test fonts: no label, button,
 // tab or list item is cut.
 #include <QApplication>
+#include <QComboBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "operations/WinKVZDoc.h"
@@ -34,6 +36,29 @@ TEST_F(DialogLayout, EnvironmentSettingOnEveryDeviceAndPage) {
           }
         }
       }));
+}
+
+// A list whose items change keeps the width the layout gives it: nothing
+// resizes it later behind the layout's back (the check could otherwise see
+// it cut or whole depending on when the events run).
+TEST_F(DialogLayout, EnvironmentListsKeepTheirPlaceAfterTheEvents) {
+  CEnvSettingDlg dialog(document.m_mcuInfo);
+  dialog.show();
+  for (int device : {1, 0, 1}) {
+    dialog.Logic().SelectDevice(device);
+    dialog.ShowPage(PAGE_USE_DEVICE);
+    uitest::layoutcheck::Settle(&dialog);
+    std::vector<std::pair<QComboBox*, QRect>> placed;
+    for (QComboBox* list : dialog.findChildren<QComboBox*>()) {
+      placed.emplace_back(list, list->geometry());
+    }
+    QTest::qWait(60);
+    for (const auto& [list, geometry] : placed) {
+      EXPECT_EQ(geometry, list->geometry())
+          << "device " << device << ": " << list->objectName().toStdString();
+    }
+    EXPECT_TRUE(uitest::NothingCut(&dialog)) << "device " << device;
+  }
 }
 
 TEST_F(DialogLayout, TheOtherDialogs) {

@@ -37,11 +37,9 @@ CEnvSettingDlg::CEnvSettingDlg(CMcuInfo info, QWidget* parent)
                         [](const std::string& text) { ui::ShowMessageBox(text); },
                         [](const std::string& path) { platform::PlaySoundFile(path, false); }}) {
   m_form->setupUi(this);
-  // The form's layout sizes the window to its texts in every font.
+  // The form's layout sizes the window to its texts in every font; each
+  // list is as wide as its items (set again whenever they change).
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  for (QComboBox* list : findChildren<QComboBox*>()) {
-    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  }
 
   // The logic decides which radio is checked; no radio unchecks another.
   for (QRadioButton* radio : findChildren<QRadioButton*>()) radio->setAutoExclusive(false);
@@ -229,6 +227,7 @@ void CEnvSettingDlg::Sync() {
       if (!same) {
         combo->clear();
         for (const EnvListItem& item : state.items) combo->addItem(ToQt(item.text), item.value);
+        ui::FitComboWidth(combo);
       }
       combo->setCurrentIndex(state.selection);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {

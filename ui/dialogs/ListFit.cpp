@@ -1,8 +1,10 @@
 #include "ui/dialogs/ListFit.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -48,6 +50,23 @@ void FitRows(QTreeWidget* list, int rows) {
     frame += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
   }
   list->setFixedHeight(header + rows * RowHeight(list) + frame);
+}
+
+void FitComboWidth(QComboBox* combo) {
+  const QFontMetrics metrics(combo->font());
+  int widest = 0;
+  for (int i = 0; i < combo->count(); ++i) {
+    int width = metrics.horizontalAdvance(combo->itemText(i));
+    if (!combo->itemIcon(i).isNull()) width += combo->iconSize().width() + 4;
+    widest = std::max(widest, width);
+  }
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = combo->isEditable();
+  option.frame = combo->hasFrame();
+  const QSize contents(widest, std::max(metrics.height(), combo->iconSize().height()));
+  combo->setMinimumWidth(
+      combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width());
 }
 
 }  // namespace ui
