@@ -22,6 +22,10 @@ inline constexpr DWORD kStatusBadData = 0xB400;        // no "[", no "]", USB re
 inline constexpr DWORD kStatusBadLength = 0xB500;      // length not 2 * LL + 4; data field missing
 inline constexpr DWORD kStatusBadEcho = 0xB600;        // echo differs from the sent frame
 inline constexpr DWORD kStatusBadChecksum = 0xB700;    // reply checksum wrong
+// The programmer could not be reached over the port (classes 0xB0 to 0xB7).
+inline constexpr bool IsLineFailure(DWORD status) {
+  return StatusClass(status) >= 0xB0 && StatusClass(status) <= 0xB7;
+}
 
 // Parameter errors of command methods (class 0x20).
 inline constexpr DWORD kStatusStartNotAllowed = 0x2001;  // start address not allowed

@@ -326,6 +326,7 @@ bool CProgrammerLink::SendRamDataBinary(DWORD count) {
   if (!IsUsbActive()) {
     if (!Write(m_sendBuffer.get(), count)) {
       m_status = kStatusSendFailed;
+      m_dataPhaseOpen = true;
       return false;
     }
     m_status = 0;
@@ -381,7 +382,11 @@ bool CProgrammerLink::ReceiveRamDataUsb(WORD* cells, DWORD count) {
 bool CProgrammerLink::EndRamWrite() {
   SetTimeouts(0, 0, kEndRamWriteTimeout, 0, 0);
   std::string reply;
-  return ReceiveReply(reply, true);
+  const bool received = ReceiveReply(reply, true);
+  // A closing reply ends the phase; none in time may mean data still missing.
+  if (received) m_dataPhaseOpen = false;
+  else if (StatusClass(m_status) == StatusClass(kStatusReplyTimeout)) m_dataPhaseOpen = true;
+  return received;
 }
 
 bool CProgrammerLink::EndRamWriteChecked(DWORD expectedSum) {

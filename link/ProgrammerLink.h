@@ -639,6 +639,11 @@ class CProgrammerLink : public CSerialPort {
   std::string m_lastSentFrame;     // last frame sent; "" after a failed send
   DWORD m_lastResult = 0;          // 32-bit sum kept by the sum-reading commands
   DWORD m_status = 0;              // status word of the last command
+  // A RAM write broke off inside its data phase (its first reply or its
+  // data lost on the line, or no closing reply): the programmer may still
+  // take every byte as data until its data time-out. Set by the RAM write
+  // members, cleared by a closing reply and by whoever waits the phase out.
+  bool m_dataPhaseOpen = false;
   std::unique_ptr<BYTE[]> m_sendBuffer;  // kSendBufferSize bytes of a sending data phase
   int m_lockStatus = 0;            // lock-bit state of the last block-set command
   int m_bpStatus = 0;              // protect-bit state of the last B.P. bit command

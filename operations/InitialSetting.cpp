@@ -25,11 +25,6 @@ constexpr DWORD kFirmwareLineRate = 115200;
 
 bool IsCancelled(DWORD status) { return StatusClass(status) == StatusClass(kStatusCancelled); }
 
-// The programmer could not be reached over the port.
-bool IsLineFailure(DWORD status) {
-  return StatusClass(status) >= 0xB0 && StatusClass(status) <= 0xB7;
-}
-
 // " %s was not found." with the file.
 std::string NotFoundText(const std::string& file) {
   std::string format;
@@ -430,16 +425,10 @@ bool CWinKVZDoc::DownloadSRecordFile(const std::string& path, DWORD offset,
     if (data.empty()) return true;
     const DWORD count = static_cast<DWORD>(data.size() / 2);
     // A reply lost or damaged on the line leaves the programmer taking
-    // bytes as data: after the first reply, or when no closing reply came.
+    // bytes as data: the link marks it (m_dataPhaseOpen).
     if (!m_link.BeginRamWrite(expected - count + offset, count, false) ||
-        !m_link.SendRamDataHex(data)) {
-      if (IsLineFailure(m_link.m_status)) m_dataPhaseOpen = true;
+        !m_link.SendRamDataHex(data) || !m_link.EndRamWrite())
       return false;
-    }
-    if (!m_link.EndRamWrite()) {
-      if (StatusClass(m_link.m_status) == StatusClass(kStatusReplyTimeout)) m_dataPhaseOpen = true;
-      return false;
-    }
     data.clear();
     return true;
   };

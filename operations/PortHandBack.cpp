@@ -13,8 +13,8 @@ constexpr DWORD kHandBackRate = 9600;
 }  // namespace
 
 void CWinKVZDoc::LeaveDataPhase() {
-  if (!m_dataPhaseOpen) return;
-  m_dataPhaseOpen = false;
+  if (!m_link.m_dataPhaseOpen) return;
+  m_link.m_dataPhaseOpen = false;
   // Over USB every exchange ends with the device closed; only the serial
   // line keeps feeding a programmer that still waits for data.
   if (!m_bPortOpen || m_mcuInfo.interfaceType != 1 || !m_link.IsOpen()) return;

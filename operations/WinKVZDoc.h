@@ -314,7 +314,6 @@ class CWinKVZDoc : public ILinkHost {
   CLogMessage* m_pLogMessage;         // always &theLogMessage
   bool m_bPortOpen = false;
   CProgrammerLink m_link;             // holds the status word of the last command
-  bool m_dataPhaseOpen = false;       // a RAM write broke off inside its data phase
   bool m_firmwareUpdateTried = false; // the last initial setting ran a firmware update
 
  private:

@@ -248,7 +248,7 @@ TEST_F(StartupDataPhase, ARetryLeavesTheDataPhaseAndReopensAt9600) {
   EXPECT_NE(std::find_if(clock.slept.begin(), clock.slept.end(),
                          [](std::uint32_t ms) { return ms >= CWinKVZDoc::kProgrammerDataTimeoutMs; }),
             clock.slept.end());
-  EXPECT_FALSE(Document().m_dataPhaseOpen);
+  EXPECT_FALSE(Document().m_link.m_dataPhaseOpen);
 }
 
 // SIGTERM, SIGINT and SIGHUP reach the application as an end request: the
