@@ -1,4 +1,5 @@
 #include "app/AppHooks.h"
+#include "app/UiScript.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -45,6 +46,8 @@ void AppendRecord(const std::string& file, const std::string& caption, const std
 // the run, whatever dialog is in front.
 void CloseProgram(CWinKVZApp& application) { application.RequestEnd(); }
 
+}  // namespace
+
 void TakeSnapshot(CWinKVZApp& application, const std::string& folder) {
   QDir().mkpath(QString::fromStdString(folder));
   if (CMainFrame* frame = application.GetMainFrame())
@@ -52,8 +55,6 @@ void TakeSnapshot(CWinKVZApp& application, const std::string& folder) {
   std::ofstream out(folder + "/log-window.txt", std::ios::binary | std::ios::trunc);
   if (auto* log = dynamic_cast<CLogView*>(application.FindView(ViewKind::kLog))) out << log->Text();
 }
-
-}  // namespace
 
 void InstallHooks(CWinKVZApp& application) {
   const std::string messageLog = Env("WINKVZ2_MESSAGE_LOG");
@@ -85,6 +86,7 @@ void InstallHooks(CWinKVZApp& application) {
 }
 
 void AfterStart(CWinKVZApp& application) {
+  StartUiScript(application);
   const std::string snapshot = Env("WINKVZ2_SNAPSHOT_DIR");
   const bool quit = Env("WINKVZ2_QUIT_AFTER_START") == "1";
   if (snapshot.empty() && !quit) return;

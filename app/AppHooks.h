@@ -9,9 +9,13 @@
 //                                window's text as DIR/log-window.txt.
 //   WINKVZ2_QUIT_AFTER_START=1   once started (and after the snapshot), the
 //                                main window is closed as by Exit.
+//   WINKVZ2_UI_SCRIPT=FILE       once started, the steps of FILE are done
+//                                through the menus and dialogs (UiScript.h).
 // SIGINT, SIGTERM and SIGHUP close the main window as Exit does; during
 // start-up they end the run whatever dialog is in front, with the same
 // clean shut-down.
+#include <string>
+
 class CWinKVZApp;
 
 namespace app {
@@ -20,5 +24,7 @@ namespace app {
 void InstallHooks(CWinKVZApp& application);
 // After a successful InitInstance.
 void AfterStart(CWinKVZApp& application);
+// The main window's picture and the Log window's text into `folder`.
+void TakeSnapshot(CWinKVZApp& application, const std::string& folder);
 
 }  // namespace app

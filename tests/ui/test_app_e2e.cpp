@@ -17,6 +17,9 @@
 
 #include "device/HexRecords.h"
 #include "platform/Profile.h"
+#include "ui/CommandIds.h"
+#include "ui/dialogs/FlashCommandDlgs.h"
+#include "ui/dialogs/TransferDlgs.h"
 #include "support/TempFolder.h"
 
 #if defined(WINKVZ2_PROGRAM) && defined(KVZS2_EMULATOR_PROGRAM)
@@ -83,6 +86,7 @@ class AppEndToEnd : public ::testing::Test {
     std::string name;       // its own files: <name>-messages.txt, <name>-snapshot/
     bool quitAfterStart = true;
     bool usb = false;
+    std::string uiScript;  // steps through the menus and dialogs (app/UiScript.h)
   };
 
   std::string Messages(const Run& run) { return ReadBytes(work_ / (run.name + "-messages.txt")); }
@@ -106,6 +110,7 @@ class AppEndToEnd : public ::testing::Test {
     env.insert("WINKVZ2_SNAPSHOT_DIR", Q(work_ / (run.name + "-snapshot")));
     if (run.quitAfterStart) env.insert("WINKVZ2_QUIT_AFTER_START", "1");
     if (run.usb) env.insert("PIPELINK_EMULATOR", Q(work_ / "usb.sock"));
+    if (!run.uiScript.empty()) env.insert("WINKVZ2_UI_SCRIPT", Q(run.uiScript));
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(Q(run.home));  // the start-up script list names a relative file
     program.setProgram(WINKVZ2_PROGRAM);
@@ -313,6 +318,115 @@ TEST_F(ScriptEndToEnd, AFailedVerifyInQuitOnErrorModeEndsWithFailure) {
   EXPECT_EQ(log.find("*** finished ***", verify), std::string::npos) << log;
   EXPECT_EQ(log.find(">UL"), std::string::npos) << log;  // the run ended there
   EXPECT_FALSE(fs::exists(home_ + "/result.hex"));
+}
+
+// The program does its main job: a HEX file goes into programmer RAM, the
+// device is erased, blank-checked, programmed and verified, read back into
+// the emptied RAM and uploaded; the uploaded image is the original one.
+// Everything is done through the menus and dialogs, each step's log checked.
+TEST_F(AppEndToEnd, AFileIsProgrammedVerifiedReadBackAndUploadedThroughTheDialogs) {
+  // Script mode (no dialog at start) with a start-up script that does
+  // nothing.
+  const std::string home = MakeHome("home-main-job", true);
+  WriteBytes(home + "/idle.pbt", "; nothing to do\r\n");
+  WriteBytes(home + "/SCRIPT.INF", "[SCRIPT File name]\r\nidle.pbt\r\n");
+  const std::string image = work_ / "image.hex";
+  const std::string uploaded = work_ / "uploaded.hex";
+  std::string hex;
+  for (int line = 0; line < 64; ++line) {  // 1 KiB at 4000, 16 bytes a line
+    const int address = 0x4000 + line * 16;
+    unsigned sum = 16 + (address >> 8) + (address & 0xFF);
+    char head[16];
+    std::snprintf(head, sizeof head, ":10%04X00", address);
+    hex += head;
+    for (int i = 0; i < 16; ++i) {
+      const unsigned byte = (line * 16 + i) * 7 % 251;
+      char text[3];
+      std::snprintf(text, sizeof text, "%02X", byte);
+      hex += text;
+      sum += byte;
+    }
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "%02X\r\n", (0x100 - (sum & 0xFF)) & 0xFF);
+    hex += tail;
+  }
+  WriteBytes(image, hex + ":00000001FF\r\n");
+
+  auto steps = [](std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+  };
+  auto id = [](DWORD value) { return std::to_string(value); };
+  using namespace flashctl;
+  const std::string script = work_ / "steps.txt";
+  WriteBytes(script,
+             steps({"menu " + id(ID_DEVICE_ENTRY_ON), "click 1",
+                    "menu " + id(ID_DOWNLOAD), "text " + id(transferctl::FileNameCombo) + " " + image,
+                    "click 1",
+                    "menu " + id(ID_ERASE), "click 1",
+                    "menu " + id(ID_BLANK), "text " + id(BlankNormalStart) + " 00004000",
+                    "text " + id(BlankNormalEnd) + " 000043FF", "click 1",
+                    "menu " + id(ID_PROGRAM), "text " + id(ProgramNormalStart) + " 00004000",
+                    "text " + id(ProgramNormalEnd) + " 000043FF", "click 1",
+                    "menu " + id(ID_VERIFY), "text " + id(VerifyNormalStart) + " 00004000",
+                    "text " + id(VerifyNormalEnd) + " 000043FF", "click 1",
+                    "menu " + id(ID_RAM_CLEAR), "click 1",
+                    "menu " + id(ID_READ), "text " + id(ReadNormalStart) + " 00004000",
+                    "text " + id(ReadNormalEnd) + " 000043FF", "click 1",
+                    "menu " + id(ID_UPLOAD), "text " + id(transferctl::FileNameCombo) + " " + uploaded,
+                    "text " + id(transferctl::Start) + " 00004000",
+                    "text " + id(transferctl::End) + " 000043FF", "click 1",
+                    "menu " + id(ID_DEVICE_ENTRY_OFF), "click 1", "wait", "snapshot",
+                    "quit"}));
+  Run run{home, work_ / "main-job.INI", "main-job", false};
+  run.uiScript = script;
+  WriteBytes(run.profile, Profile("RS-232C", ""));
+  const int code = RunProgram(run);
+  EXPECT_EQ(ReadBytes(script + ".result"), "done\n") << Messages(run);
+  ASSERT_EQ(code, 0) << Messages(run);
+  EXPECT_EQ(Messages(run), "");
+
+  EXPECT_TRUE(KeepScreenshot(Snapshot(run, "main-window.png"), "app-main-job.png"));
+  // Every step logged its header and its end.
+  const std::string log = ReadBytes(Snapshot(run, "log-window.txt"));
+  std::size_t at = 0;
+  for (const char* header :
+       {">Device entry On", ">DownLoad :", ">Erase :", ">Blank :", ">Program :", ">Verify :",
+        ">RAM Clear :", ">Read :", ">UpLoad :", ">Device entry Off"}) {
+    const std::size_t found = log.find(header, at);
+    ASSERT_NE(found, std::string::npos) << header << "\n" << log;
+    const std::size_t end = log.find("*** finished ***", found);
+    EXPECT_NE(end, std::string::npos) << header << "\n" << log;
+    const std::size_t next = log.find("\n>", found + 1);
+    EXPECT_LT(end, next) << header << " did not finish\n" << log;
+    at = found + 1;
+  }
+  EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+  // Program, verify and read back saw the same sum.
+  const std::size_t sum = log.find(" Checksum ", log.find(">Program :"));
+  ASSERT_NE(sum, std::string::npos) << log;
+  const std::string sumLine = log.substr(sum, log.find('\n', sum) - sum);
+  for (const char* header : {">Verify :", ">Read :"})
+    EXPECT_EQ(log.find(sumLine, log.find(header)), log.find(" Checksum ", log.find(header)))
+        << header << "\n" << log;
+
+  // The uploaded image is the original one, byte for byte (srec_cat makes
+  // both binary images).
+  auto binary = [&](const std::string& file, const char* format) {
+    const std::string out = file + ".bin";
+    QProcess convert;
+    convert.start("srec_cat", {Q(file), format, "-o", Q(out), "-binary"});
+    EXPECT_TRUE(convert.waitForFinished(kWaitMs));
+    EXPECT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    return ReadBytes(out);
+  };
+  const std::string original = binary(image, "-intel");
+  EXPECT_EQ(original.size(), 0x4400u);  // from address 0 on
+  // The device's upload HEX type chooses the format.
+  const std::string text = ReadBytes(uploaded);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(binary(uploaded, text[0] == 'S' ? "-motorola" : "-intel"), original);
 }
 
 }  // namespace
