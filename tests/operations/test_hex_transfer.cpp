@@ -442,3 +442,79 @@ TEST_F(DumpTest, CancelEndsTheDumpAfterTheCurrentRow) {
 }
 
 }  // namespace
+
+// ---- HXW planes and failures in the document ----
+
+namespace {
+
+std::string Hxw(char kind, DWORD start, DWORD end, const std::string& data) {
+  std::string header = "KVZ-RC HXW file.\r\n";
+  char fields[32];
+  std::snprintf(fields, sizeof fields, "%08X %08X  %c", unsigned(start), unsigned(end), kind);
+  header += fields;
+  header.resize(512, ' ');
+  return header + data;
+}
+
+// More words than one block: both planes in blocks of 2048 and a rest.
+TEST_F(DocumentTransfer, HxwWordsGoIntoTheirTwoPlanesBlockByBlock) {
+  struct Case {
+    const char* name;
+    BYTE dumpMode;
+    char kind;
+    DWORD plane;
+    DWORD words;
+  } cases[] = {{"9-bit", 3, '1', 0x1000, 3000}, {"10-bit", 4, '3', 0x4000, 5000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bed.Record().dumpMode = c.dumpMode;
+    const std::vector<std::uint8_t> raw = Pattern(2 * c.words, c.words);
+    std::vector<std::uint8_t> low(c.words), high(c.words);
+    for (DWORD i = 0; i < c.words; ++i) {
+      const unsigned word = (raw[2 * i] | raw[2 * i + 1] << 8) & (c.kind == '1' ? 0x1FF : 0x3FF);
+      low[i] = static_cast<std::uint8_t>(c.kind == '1' ? word & 0xFF : word & 0x1F);
+      high[i] = static_cast<std::uint8_t>(c.kind == '1' ? word >> 8 : (word >> 5) & 0xFF);
+    }
+    std::string data;
+    for (DWORD i = 0; i < c.words; ++i) {
+      const unsigned word = (raw[2 * i] | raw[2 * i + 1] << 8) & (c.kind == '1' ? 0x1FF : 0x3FF);
+      data.push_back(static_cast<char>(word & 0xFF));
+      data.push_back(static_cast<char>(word >> 8));
+    }
+    const std::string path = bed.Files().Temp("w.hxw");
+    WriteFile(path, Hxw(c.kind, 0, c.words - 1, data));
+    bed.doc.m_mcuInfo.ramOffsetDiff1 = 0;
+    bed.ui.jobs.clear();
+    ASSERT_TRUE(bed.doc.Download(path, true)) << bed.ui.logText;
+    EXPECT_EQ(bed.Ram(0, c.words), low);
+    EXPECT_EQ(bed.Ram(c.plane, c.words), high);
+    ASSERT_EQ(bed.ui.jobs.size(), 1u);
+    EXPECT_EQ(bed.ui.jobs[0]->progress.back(), 100);
+    // A file of the other word kind is refused.
+    bed.Record().dumpMode = c.dumpMode == 3 ? 4 : 3;
+    EXPECT_FALSE(bed.doc.Download(path, true));
+    EXPECT_NE(bed.ui.logText.find(" Format error (00)"), std::string::npos);
+  }
+}
+
+// A download that fails on the line closes its window before the text is
+// there to be shown, and sends nothing after the failed block.
+TEST_F(DocumentTransfer, AFailedBlockClosesTheWindowFirst) {
+  std::string text;
+  const std::vector<std::uint8_t> bytes = Pattern(0x2000, 9);
+  for (DWORD a = 0; a < 0x2000; a += 16)
+    text += hexrec::IntelRecord(0, static_cast<WORD>(a), bytes.data() + a, 16) + "\r\n";
+  const std::string path = bed.Files().Temp("f.hex");
+  WriteFile(path, text);
+  bed.doc.m_mcuInfo.ramOffsetDiff1 = 0;
+  bed.WriteRam(0, std::vector<std::uint8_t>(0x2000, 0xFF));
+  bed.Programmer().AddFault(MakeFault("code=32:sub=00:phase=close:status=1410:times=1"));
+  bed.ui.logText.clear();
+  EXPECT_FALSE(bed.doc.Download(path, true));
+  EXPECT_TRUE(bed.ui.jobs.at(0)->closed);
+  EXPECT_EQ(bed.ui.jobs.at(0)->closedAgain, 0);
+  EXPECT_NE(bed.ui.logText.find(">DownLoad"), std::string::npos) << bed.ui.logText;
+  EXPECT_EQ(bed.Ram(0x1FF0, 1)[0], 0xFF);
+}
+
+}  // namespace
