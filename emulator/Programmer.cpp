@@ -102,6 +102,11 @@ std::uint32_t Programmer::LineRate() const {
   return state_.lineRate;
 }
 
+std::vector<std::string> Programmer::RecentFrames() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::vector<std::string>(recent_.begin(), recent_.end());
+}
+
 std::uint32_t Programmer::Frames() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return frames_;
@@ -170,6 +175,8 @@ void Programmer::Dispatch_(const Command& command, Reply& reply) {
 FrameOutcome Programmer::OnFrame(std::string_view frameText) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::uint32_t number = ++frames_;
+  recent_.emplace_back(frameText);
+  if (recent_.size() > kRecentFrames) recent_.pop_front();
   ParsedFrame parsed = ParseFrame(frameText);
   bool wellFormed = parsed.status == status::kOk;
   std::vector<Fault*> faults = MatchFaults_(number, wellFormed ? parsed.command.code : -1,

@@ -4,6 +4,7 @@
 // commit. Transports (PtyServer for RS-232C, SocketServer for USB) move the
 // bytes; everything the programmer decides is made here.
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -164,6 +165,10 @@ class Programmer {
   bool WriteRam(std::uint32_t start, const std::vector<std::uint8_t>& bytes);
   std::uint32_t LineRate() const;
   std::uint32_t Frames() const;
+  // The texts of the last frames received (at most kRecentFrames), oldest
+  // first: tests read the command patterns of the host from them.
+  static constexpr std::size_t kRecentFrames = 1024;
+  std::vector<std::string> RecentFrames() const;
   const ProgrammerOptions& Options() const { return options_; }
 
   // For handlers only (the programmer is locked while they run).
@@ -184,6 +189,7 @@ class Programmer {
   std::array<Handler, 256> system_;
   std::vector<Fault> faults_;
   std::uint32_t frames_ = 0;
+  std::deque<std::string> recent_;
 };
 
 // The built-in command groups (the constructor registers them).

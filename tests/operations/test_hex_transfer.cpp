@@ -236,6 +236,44 @@ TEST_P(Transfer, ACancelledDownloadStopsAfterTheCurrentBlock) {
   EXPECT_EQ(ui.jobs.at(0)->closedAgain, 0);
 }
 
+// The read commands of an upload of 0x0003-0x01F3 (497 bytes): the first
+// partial record under its own command, then the pattern of the interface.
+TEST_P(Transfer, TheReadCommandsFollowTheInterfacesPattern) {
+  struct Read {
+    int type;  // 0x32 type byte: 01 read, 03 streamed
+    DWORD start, length;
+    bool operator==(const Read& o) const {
+      return type == o.type && start == o.start && length == o.length;
+    }
+  };
+  for (BYTE format : {CHexUpload::kIntel, CHexUpload::kMotorola}) {
+    SCOPED_TRACE(int(format));
+    const std::size_t before = emu.programmer.RecentFrames().size();
+    ASSERT_TRUE(Upload(Path("p.hex"), 0x0003, 0x01F3, 0, format)) << theLogMessage.text;
+    std::vector<Read> reads;
+    const std::vector<std::string> frames = emu.programmer.RecentFrames();
+    for (std::size_t i = before; i < frames.size(); ++i) {
+      const std::string& f = frames[i];
+      if (f.size() < 25 || f.substr(3, 2) != "32") continue;
+      reads.push_back({std::stoi(f.substr(5, 2), nullptr, 16),
+                       static_cast<DWORD>(std::stoul(f.substr(7, 8), nullptr, 16)),
+                       static_cast<DWORD>(std::stoul(f.substr(15, 8), nullptr, 16))});
+    }
+    const int small = format == CHexUpload::kMotorola && GetParam().newerFirmware ? 3 : 1;
+    std::vector<Read> expected;
+    if (GetParam().type == EmulatorLink::kSerial) {
+      expected = {{1, 0x3, 13}, {1, 0x10, 484}};
+    } else if (GetParam().newerFirmware) {
+      expected = {{1, 0x3, 13},      {3, 0x10, 256},     {small, 0x110, 128}, {small, 0x190, 64},
+                  {small, 0x1D0, 16}, {small, 0x1E0, 16}, {small, 0x1F0, 4}};
+    } else {
+      expected = {{1, 0x3, 13},  {1, 0x10, 256}, {1, 0x110, 128}, {1, 0x190, 64},
+                  {1, 0x1D0, 16}, {1, 0x1E0, 16}, {1, 0x1F0, 4}};
+    }
+    EXPECT_TRUE(reads == expected) << "reads: " << reads.size();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Interfaces, Transfer, ::testing::ValuesIn(kInterfaces),
                          [](const auto& i) { return std::string(i.param.name); });
 
