@@ -136,7 +136,14 @@ void CWinKVZApp::OnEnvironment_() {
   EnvironmentStep step = EnvironmentStep::kAgain;
   while (step == EnvironmentStep::kAgain) {
     m_document->InitialSetting(true);
+    if (m_document->m_firmwareUpdateTried) break;
     step = ClassifyEnvironmentStatus(m_document->GetStatus());
+  }
+  // After a firmware update, whatever its outcome, the programmer wants a
+  // restart and the box has said that the program ends: it does, by Exit.
+  if (m_document->m_firmwareUpdateTried) {
+    OnExit_();
+    return;
   }
   if (step == EnvironmentStep::kCancelled) return;
   m_document->UpdateAllViews(HINT_SETTING_CHANGED);

@@ -18,6 +18,7 @@
 #include "emulator/Fault.h"
 #include "platform/Clock.h"
 #include "ui/AppTestBed.h"
+#include "ui/CommandIds.h"
 #include "ui/Messages.h"
 #include "ui/dialogs/MapDownloadDlg.h"
 
@@ -131,6 +132,34 @@ TEST_F(StartupFaults, AFailedFirmwareUpdateEndsTheRun) {
                                              "WinKVZ2 is ended. Please reboot KVZ-S2 and application."}));
   EXPECT_EQ(Document().GetStatus(), 0xB700u);
   EXPECT_EQ(app->GetMainFrame(), nullptr);
+  End();
+  EXPECT_EQ(ProgrammerLineRate(), 9600u);
+}
+
+// The firmware update offered again by the Environment setting command: the
+// box says the program ends, and it does, through Exit (no hint, no new
+// dialog defaults, the programmer set back to 9600 baud at the end).
+TEST_F(StartupFaults, AFirmwareUpdateFromTheEnvironmentCommandEndsTheRunToo) {
+  WriteProfile(ProfileText());
+  emu::Version older{};
+  programmer.WithState([&](emu::ProgrammerState& s) {
+    older = s.monitorVersion;
+    s.monitorVersion = {0x01, 0x10, 0x00};  // the firmware of the file: no update offered
+  });
+  ASSERT_TRUE(StartEmulator());
+  {
+    ModalAnswers modals({true, true});  // Environment Setting and Offset dialogs
+    ASSERT_TRUE(Start({}));
+  }
+  ASSERT_TRUE(MainFrame().isVisible());
+  programmer.WithState([&](emu::ProgrammerState& s) { s.monitorVersion = older; });
+  boxes.clear();
+  ModalAnswers modals({true});  // the firmware update
+  EXPECT_TRUE(app->OnCommand(ID_ENVIRONMENT));
+  EXPECT_EQ(modals.titles, std::vector<std::string>{"Firmware update"});
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), "WinKVZ2 is ended. Please reboot KVZ-S2 and application.");
+  EXPECT_FALSE(MainFrame().isVisible());
   End();
   EXPECT_EQ(ProgrammerLineRate(), 9600u);
 }
