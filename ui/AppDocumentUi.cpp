@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QPointer>
 
 #include "ui/CommandIds.h"
@@ -90,7 +91,12 @@ class JobWindow : public IJobWindow {
   void SetProgress(int percent) override {
     if (auto* progress = qobject_cast<CProgressDlg*>(m_window.data())) progress->SetProgress(percent);
   }
-  void ProcessEvents() override { QCoreApplication::processEvents(); }
+  // Painting, input and timers run; the notifiers of sockets (the ending
+  // signals among them) wait until the job has ended, so that the program
+  // is not shut down from inside a transfer.
+  void ProcessEvents() override {
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+  }
   bool CancelRequested() override { return m_cancelFlag == 1 && !m_closedByJob; }
   void Close() override {
     if (m_cancelFlag == 1 || m_closedByJob) return;  // closed already: not a second time

@@ -49,6 +49,9 @@ TEST_F(JobWindowTest, TheProgressWindowShowsItsBarOverADisabledParent) {
   EXPECT_EQ(dialog->Control(2), dialog->CancelButton());
   dialog->SetProgress(33);
   EXPECT_EQ(dialog->Bar()->value(), 33);
+  // The window under the job is not closed while the job runs.
+  EXPECT_FALSE(parent.close());
+  EXPECT_TRUE(parent.isVisible());
   EXPECT_EQ(dialog->exec(), -1);  // never modal
   // Enter does nothing.
   QTest::keyClick(dialog.data(), Qt::Key_Return);
@@ -63,6 +66,7 @@ TEST_F(JobWindowTest, TheProgressWindowShowsItsBarOverADisabledParent) {
   EXPECT_TRUE(parent.isEnabled());
   Settle();
   EXPECT_TRUE(dialog.isNull());
+  EXPECT_TRUE(parent.close());
 }
 
 TEST_F(JobWindowTest, AParentDisabledBeforeStaysDisabled) {

@@ -41,17 +41,26 @@ void CJobWindowDlg::Open_() {
   if (m_parentWindow) {
     m_parentWasEnabled = m_parentWindow->isEnabled();
     m_parentWindow->setEnabled(false);
+    m_parentWindow->window()->installEventFilter(this);
     setEnabled(true);
   }
   show();
   raise();
 }
 
-void CJobWindowDlg::OnCancel() {
+void CJobWindowDlg::Closed_() {
   if (m_closed) return;
   m_closed = true;
   if (m_cancelFlag) *m_cancelFlag = 1;
-  if (m_parentWindow) m_parentWindow->setEnabled(m_parentWasEnabled);
+  if (m_parentWindow) {
+    m_parentWindow->window()->removeEventFilter(this);
+    m_parentWindow->setEnabled(m_parentWasEnabled);
+  }
+}
+
+void CJobWindowDlg::OnCancel() {
+  if (m_closed) return;
+  Closed_();
   close();
 }
 
@@ -65,13 +74,17 @@ void CJobWindowDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CJobWindowDlg::closeEvent(QCloseEvent* event) {
-  // Closing by the title bar is the same as Cancel.
-  if (!m_closed) {
-    m_closed = true;
-    if (m_cancelFlag) *m_cancelFlag = 1;
-    if (m_parentWindow) m_parentWindow->setEnabled(m_parentWasEnabled);
-  }
+  Closed_();  // closing by the title bar is the same as Cancel
   event->accept();
+}
+
+bool CJobWindowDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close && !m_closed && m_parentWindow &&
+      watched == m_parentWindow->window()) {
+    event->ignore();
+    return true;
+  }
+  return CCommandDlg::eventFilter(watched, event);
 }
 
 // ---- Command Cancel window ----

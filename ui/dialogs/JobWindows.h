@@ -8,7 +8,8 @@
 // closed. While one is open, the window it was opened over is disabled and
 // the job window itself enabled; closing it (Cancel, Esc, the job's close)
 // sets the job's cancel flag to 1 and gives that window back its earlier
-// enabled state. Enter does nothing. They cannot be run modally (exec
+// enabled state; a request to close that window is refused meanwhile (the
+// job runs inside it). Enter does nothing. They cannot be run modally (exec
 // returns -1 at once).
 #include <QPoint>
 #include <QPointer>
@@ -39,12 +40,16 @@ class CJobWindowDlg : public CCommandDlg {
   void Open_();
   void accept() override {}                  // Enter does nothing
   void keyPressEvent(QKeyEvent* event) override;
+  // The window under the job is not closed while the job runs.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void reject() override { OnCancel(); }     // Esc and Cancel
   void closeEvent(QCloseEvent* event) override;
 
   QPushButton* m_cancel = nullptr;
 
  private:
+  // The flag, the parent back; once.
+  void Closed_();
   int* m_cancelFlag;
   QPointer<QWidget> m_parentWindow;
   bool m_parentWasEnabled = true;
