@@ -10,6 +10,7 @@
 
 #include "operations/WinKVZDoc.h"
 #include "ui/Messages.h"
+#include "ui/dialogs/DialogForms.h"
 
 using namespace ramctl;
 using ui::FromQt;
@@ -74,18 +75,7 @@ QLabel* CRamCommandDlg::AddText(const std::string& text) {
 }
 
 void CRamCommandDlg::FinishForm() {
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  auto* ok = new QPushButton("OK", this);
-  SetId(ok, IDOK);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  SetId(cancel, IDCANCEL);
-  row->addWidget(ok);
-  row->addWidget(cancel);
-  static_cast<QVBoxLayout*>(layout())->addLayout(row);
-  connect(ok, &QPushButton::clicked, this, &CRamCommandDlg::accept);
-  connect(cancel, &QPushButton::clicked, this, &CRamCommandDlg::reject);
+  static_cast<QVBoxLayout*>(layout())->addLayout(form::ButtonRow(this, false));
 }
 
 std::string CRamCommandDlg::Text(int id) const {
@@ -426,18 +416,7 @@ CRamClearDlg::CRamClearDlg(CWinKVZDoc& document, QWidget* parent)
                                    ? "The RAM range of the device is cleared."
                                    : "The whole programmer RAM is cleared.",
                                this));
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  auto* ok = new QPushButton("OK", this);
-  SetId(ok, IDOK);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  SetId(cancel, IDCANCEL);
-  row->addWidget(ok);
-  row->addWidget(cancel);
-  layout->addLayout(row);
-  connect(ok, &QPushButton::clicked, this, &CRamClearDlg::accept);
-  connect(cancel, &QPushButton::clicked, this, &CRamClearDlg::reject);
+  layout->addLayout(form::ButtonRow(this, false));
 }
 
 void CRamClearDlg::accept() {

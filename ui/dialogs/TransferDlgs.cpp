@@ -12,6 +12,7 @@
 #include "settings/AppSettings.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
+#include "ui/dialogs/DialogForms.h"
 #include "ui/dialogs/CommandDlgLogic.h"
 #include "ui/dialogs/RamDialogLogic.h"
 
@@ -67,16 +68,7 @@ CFileTransferDlg::CFileTransferDlg(int templateId, const char* caption, CWinKVZD
 }
 
 void CFileTransferDlg::FinishForm() {
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  auto* ok = WithId(new QPushButton("OK", this), IDOK);
-  ok->setDefault(true);
-  auto* cancel = WithId(new QPushButton("Cancel", this), IDCANCEL);
-  row->addWidget(ok);
-  row->addWidget(cancel);
-  static_cast<QVBoxLayout*>(layout())->addLayout(row);
-  connect(ok, &QPushButton::clicked, this, &CFileTransferDlg::accept);
-  connect(cancel, &QPushButton::clicked, this, &CFileTransferDlg::reject);
+  static_cast<QVBoxLayout*>(layout())->addLayout(form::ButtonRow(this, false));
   m_combo->setFocus();
 }
 
