@@ -14,6 +14,7 @@
 #include "AppTestBed.h"
 #include "device/HexRecords.h"
 #include "operations/CancelableOperation.h"
+#include "ui/LayoutCheck.h"
 #include "ui/UiTestSupport.h"
 #include "ui/dialogs/JobWindows.h"
 
@@ -60,6 +61,7 @@ TEST_F(JobWindowTest, TheProgressWindowShowsItsBarOverADisabledParent) {
   dialog->adjustSize();
   QCoreApplication::processEvents();
   EXPECT_TRUE(uitest::Screenshot(dialog.data(), "progress-window"));
+  EXPECT_TRUE(uitest::NothingCut(dialog.data()));
   // Cancel: the flag, the parent back, the window gone.
   QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
   EXPECT_EQ(flag, 1);
@@ -95,6 +97,7 @@ TEST_F(JobWindowTest, TheCommandCancelWindowHasOneButtonAndIsDraggedByItsClientA
   EXPECT_EQ(flag, 0);
   QCoreApplication::processEvents();
   EXPECT_TRUE(uitest::Screenshot(dialog.data(), "command-cancel-window"));
+  EXPECT_TRUE(uitest::NothingCut(dialog.data()));
 
   const QPoint before = dialog->pos();
   const QPointF inside(2, 2);
