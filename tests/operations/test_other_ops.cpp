@@ -69,6 +69,29 @@ TEST_F(HexDownloadTest, IntelRecordsWithTheirBaseRecords) {
   EXPECT_EQ(Ram(0x30120, 1)[0], 0x41);
 }
 
+// Line ends CR LF, LF or a lone CR; blanks at the ends of lines, blank
+// lines and a final end-of-file mark are skipped.
+TEST_F(HexDownloadTest, EveryLineEndAndTheSkippedLines) {
+  auto rec = [](WORD address, BYTE b, const char* end) {
+    return hexrec::IntelRecord(0, address, &b, 1) + end;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"CR only", rec(0x600, 0x61, "\r") + rec(0x601, 0x62, "\r") + ":00000001FF\r"},
+      {"LF only", rec(0x600, 0x61, "\n") + rec(0x601, 0x62, "\n")},
+      {"mixed, blanks, blank lines, end mark",
+       rec(0x600, 0x61, " \t\r\n") + "\r\n  \n" + rec(0x601, 0x62, "\r") + ":00000001FF\r\n\x1A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bed.WriteRam(0x600, {0xFF, 0xFF});
+    ASSERT_TRUE(bed.doc.DownloadAt(File("le.hex", c.text), 0)) << theLogMessage.text;
+    EXPECT_EQ(Ram(0x600, 2), (std::vector<std::uint8_t>{0x61, 0x62}));
+  }
+}
+
 // The scanner reads with the download's reader: a file with a type 0xFF
 // base record lands where the scan says its lowest address is.
 TEST_F(HexDownloadTest, TheScanAndTheDownloadAgreeOnBaseRecords) {
