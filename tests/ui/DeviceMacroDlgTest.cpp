@@ -92,7 +92,9 @@ TEST_F(DeviceMacroDlgTest, TheCounterIsProgrammedAndCountsUpInDecimalAndHex) {
     EXPECT_NE(Log().find(">Verify :"), std::string::npos);
 
     CDeviceMacroDlg again(bed.Doc());
-    if (c.length == 16) EXPECT_EQ(c.nextHigh, DialogBed::TextOf(&again, DataD15_8));
+    if (c.length == 16) {
+      EXPECT_EQ(c.nextHigh, DialogBed::TextOf(&again, DataD15_8));
+    }
     EXPECT_EQ(c.nextLow, DialogBed::TextOf(&again, DataD7_0));
     again.show();
     DialogBed::Click(&again, IDOK);
@@ -185,6 +187,39 @@ TEST_F(DeviceMacroDlgTest, ADeviceWithoutTheCounterDisablesIt) {
   DialogBed::Type(&dialog, BootStart, "1800");
   DialogBed::Click(&dialog, Default);
   EXPECT_EQ("00001000", DialogBed::TextOf(&dialog, BootStart));
+}
+
+// Default puts the counter back to 32 bits Decimal, and the lists show
+// what the dialog then works with.
+TEST_F(DeviceMacroDlgTest, DefaultResetsTheCounterAndTheListsShowIt) {
+  CDeviceMacroDlg dialog(bed.Doc());
+  SetUpRun(dialog, 8, COUNT_HEX);
+  DialogBed::Type(&dialog, DataD7_0, "42");
+  DialogBed::Click(&dialog, Default);
+  EXPECT_EQ(32, DialogBed::Find<QComboBox>(&dialog, DataLength)->currentData().toInt());
+  EXPECT_EQ(int(COUNT_DECIMAL), DialogBed::Find<QComboBox>(&dialog, CountMethod)->currentData().toInt());
+  EXPECT_FALSE(dialog.IsCounterUsed());
+  EXPECT_FALSE(DialogBed::Checked(&dialog, CounterUsed));
+  EXPECT_EQ("", DialogBed::TextOf(&dialog, DataD7_0));
+  EXPECT_EQ("000040F3", DialogBed::TextOf(&dialog, AddressD7_0));
+  EXPECT_EQ("00004000", DialogBed::TextOf(&dialog, NormalStart));
+}
+
+// A device without the T_RESET output gets no T_RESET setting after the
+// run, whatever mode was remembered.
+TEST_F(DeviceMacroDlgTest, NoTResetSettingOnADeviceWithoutTheOutput) {
+  ASSERT_FALSE(Info().HasTResetOutput(Info().selectedDevice));
+  RememberedMacroValues().tReset = 1;
+  CDeviceMacroDlg dialog(bed.Doc());
+  dialog.show();
+  EXPECT_FALSE(DialogBed::Enabled(&dialog, TResetHizAfter));
+  DialogBed::Type(&dialog, NormalStart, "4000");
+  DialogBed::Type(&dialog, NormalEnd, "40FF");
+  DialogBed::Click(&dialog, IDOK);
+  ASSERT_FALSE(dialog.isVisible()) << Log();
+  EXPECT_EQ(Log().find("Hiz -> Hiz"), std::string::npos) << Log();
+  EXPECT_NE(Log().find(">Verify :"), std::string::npos) << Log();
+  EXPECT_EQ(1, RememberedMacroValues().tReset);  // the remembered mode stays
 }
 
 TEST_F(DeviceMacroDlgTest, ScreenshotsOfEveryPageAndLayout) {

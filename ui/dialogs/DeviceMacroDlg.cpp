@@ -107,13 +107,7 @@ CDeviceMacroDlg::CDeviceMacroDlg(CWinKVZDoc& document, QWidget* parent)
   else OnNormal();
   for (int id : {Normal, Boot}) Control(id)->setEnabled(setup.radiosEnabled);
   // Memory counter.
-  auto select = [this](int id, int value) {
-    auto* combo = ControlAs<QComboBox>(id);
-    const int index = combo->findData(value);
-    combo->setCurrentIndex(index);
-  };
-  select(DataLength, m_dataLength);
-  select(CountMethod, m_method);
+  SelectCombos();
   if (m_info.HasMemoryCount(d)) {
     ControlAs<QCheckBox>(CounterUsed)->setChecked(m_counterUsed != 0);
   } else {
@@ -277,6 +271,13 @@ void CDeviceMacroDlg::SetDefaults(const std::string& normalStart, const std::str
                    memoryCountUse, counter, dataEmpty);
 }
 
+void CDeviceMacroDlg::SelectCombos() {
+  for (auto [id, value] : {std::pair{DataLength, int(m_dataLength)}, {CountMethod, int(m_method)}}) {
+    auto* combo = ControlAs<QComboBox>(id);
+    combo->setCurrentIndex(combo->findData(value));
+  }
+}
+
 void CDeviceMacroDlg::LoadRemembered() {
   const MacroValues& r = RememberedMacroValues();
   m_page = r.page;
@@ -407,6 +408,8 @@ void CDeviceMacroDlg::OnDefault() {
   ControlAs<QCheckBox>(Protect)->setChecked(false);
   ControlAs<QCheckBox>(Checksum)->setChecked(false);
   ControlAs<QCheckBox>(CounterUsed)->setChecked(false);
+  // The lists show the length and method the dialog now works with.
+  SelectCombos();
   EnableCounter();
   ToControls();
 }
@@ -513,7 +516,8 @@ void CDeviceMacroDlg::accept() {
     return;
   }
   DWORD options = steps;
-  if (m_tReset == 1) options |= kOptionTResetHiZ;
+  // T_RESET is set after the run only on a device that has the output.
+  if (m_tReset == 1 && m_info.HasTResetOutput(m_info.selectedDevice)) options |= kOptionTResetHiZ;
   if (m_protect) options |= kOptionReadProtectWrite;
   if (m_checksum) options |= kOptionChecksumProgram;
   const bool done = RunForAreas(m_area, [&](int area) {

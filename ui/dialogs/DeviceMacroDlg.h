@@ -100,6 +100,7 @@ class CDeviceMacroDlg : public CCommandDlg {
   void EnableArea();
   void EnableCounter();
   void SetTReset(int mode);
+  void SelectCombos();
   void IncrementCounter();
   // The pairs of the counter (D7-0 first) that the data length uses.
   int PairsUsed() const;
