@@ -7,8 +7,10 @@
 
 #include "settings/AppSettings.h"
 #include "ui/CommandIds.h"
+#include "ui/MainFrame.h"
 #include "ui/Placement.h"
 #include "ui/ToolIcons.h"
+#include "ui/WinKVZApp.h"
 #include "ui/dialogs/CommandDlg.h"
 
 namespace {
@@ -72,7 +74,12 @@ bool CChildFrame::Create(IAppView* view) {
       const DWORD id = b.id;
       connect(action, &QAction::triggered, this, [this, id] {
         if (m_view && m_view->ViewCommandState(id).enabled) m_view->OnViewCommand(id);
-        RefreshToolBar();
+        // The command may have changed what the main commands allow (a
+        // script that turned device entry on): all of them are refreshed,
+        // this toolbar with them.
+        CMainFrame* main = CWinKVZApp::Get() ? CWinKVZApp::Get()->GetMainFrame() : nullptr;
+        if (main) main->RefreshCommands();
+        else RefreshToolBar();
       });
       m_toolActions[b.id] = action;
     }
