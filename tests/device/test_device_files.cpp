@@ -442,8 +442,8 @@ TEST_F(FixtureTable, SelectedDeviceSubTablesFromTheFile) {
   // The working block keeps what no later line changed.
   erase[3] = {1, ERASEKIND_ALL, 0x1000, 0x8000, 0xFFFF, 0x8000, 0x8000, 0x100, "All Erase", 0, 0, ""};
   EXPECT_EQ(info.eraseBlocks, erase);
-  EXPECT_EQ(info.lockBlocks, (std::vector<CLockBlock>{{0, 0, 0, 0x4000, "Block 0 (4000-7FFF)"},
-                                                      {0, 0, 0, 0x8000, "Block 1 (8000-FFFF)"}}));
+  EXPECT_EQ(info.lockBlocks, (std::vector<CLockBlock>{{0, 0, 0, 0x4000, "00004000H-00007FFFH"},
+                                                      {0, 0, 0, 0x8000, "00008000H-0000FFFFH"}}));
   EXPECT_EQ(info.protectAreas, (std::vector<CProtectArea>{{"ALL", 0, 0, 1},
                                                           {"00004000-00007FFF", 0x4000, 0x7FFF, 2},
                                                           {"00008000-0000FFFF", 0x8000, 0xFFFF, 4}}));
@@ -470,7 +470,7 @@ TEST_F(FixtureTable, SecondDeviceReplacesTheSubTables) {
   erase[1] = {0, ERASEKIND_BLOCK_RANGE, 0, 0, 0, 0, 0, 0, "All Erase", 0, 0x1FFFF, "00000000>00020000"};
   erase[2] = {0, ERASEKIND_BLOCK_RANGE, 0, 0, 0, 0, 0, 0, "All Erase", 0x20000, 0x3FFFF, "00000000>00020000"};
   EXPECT_EQ(info.eraseBlocks, erase);
-  EXPECT_EQ(info.lockBlocks, (std::vector<CLockBlock>{{0, 0, 1, 0, "Boot block"}}));
+  EXPECT_EQ(info.lockBlocks, (std::vector<CLockBlock>{{0, 0, 1, 0, "00000000H-00000FFFH"}}));
   EXPECT_TRUE(info.protectAreas.empty());
   EXPECT_EQ(info.hasProtectRange, 0);  // not the first device's
   CProtect4Bit two, six;

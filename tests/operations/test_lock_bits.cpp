@@ -86,7 +86,6 @@ TEST(LockBits, TheScriptsBlockSetNamesTheBlockByItsText) {
   DeviceBed bed(kKF8A100);
   ASSERT_TRUE(bed.Start());
   ASSERT_TRUE(bed.EnterByHand());
-  bed.doc.m_mcuInfo.lockBlocks[1].name = "8000H-FFFFH";
   struct Step {
     DWORD address;
     int write;
@@ -95,10 +94,11 @@ TEST(LockBits, TheScriptsBlockSetNamesTheBlockByItsText) {
     bool lockedAfter;
   } steps[] = {
       {0x8000, 0, true, " Lock bit : unLock\n *** finished ***", false},
-      {0x8000, 1, true, " Mode : Write\n Type : 8000H-FFFFH\n *** finished ***", true},
+      {0x8000, 1, true, " Mode : Write\n Type : 00008000H-0000FFFFH\n *** finished ***", true},
       {0x8000, 0, true, " Lock bit : Lock\n", true},
-      {0x8000, 1, true, " Mode : Write\n Type : 8000H-FFFFH\n *** finished ***", true},
-      {0x4000, 0, false, " Type : NONE\n The address appointment is not correct.", true},
+      {0x8000, 1, true, " Mode : Write\n Type : 00008000H-0000FFFFH\n *** finished ***", true},
+      {0x4000, 0, true, " Type : 00004000H-00007FFFH\n Lock bit : unLock\n", true},
+      {0x5000, 0, false, " Type : NONE\n The address appointment is not correct.", true},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.logged);

@@ -208,26 +208,26 @@ TEST_F(LockedFlash, BlockSetShowsTheLockedBlockAndLocksTheMarkedOne) {
     const QTreeWidgetItem* item = list->topLevelItem(i);
     return (item->text(0) + "|" + item->text(1) + "|" + item->text(2)).toStdString();
   };
-  EXPECT_EQ("0|Block 0 (4000-7FFF)| unlock", row(0));
-  EXPECT_EQ("1|Block 1 (8000-FFFF)| lock", row(1));
+  EXPECT_EQ("0|00004000H-00007FFFH| unlock", row(0));
+  EXPECT_EQ("1|00008000H-0000FFFFH| lock", row(1));
   EXPECT_TRUE(uitest::NothingCut(&dialog));
   EXPECT_TRUE(uitest::Screenshot(&dialog, "block-set"));
   auto doubleClick = [&](int i) { emit list->itemDoubleClicked(list->topLevelItem(i), 0); };
   doubleClick(1);  // read as locked: stays
-  EXPECT_EQ("1|Block 1 (8000-FFFF)| lock", row(1));
+  EXPECT_EQ("1|00008000H-0000FFFFH| lock", row(1));
   doubleClick(0);
-  EXPECT_EQ("0|Block 0 (4000-7FFF)| lock", row(0));
+  EXPECT_EQ("0|00004000H-00007FFFH| lock", row(0));
   doubleClick(0);
-  EXPECT_EQ("0|Block 0 (4000-7FFF)| unlock", row(0));
+  EXPECT_EQ("0|00004000H-00007FFFH| unlock", row(0));
   doubleClick(0);
-  EXPECT_EQ("0|Block 0 (4000-7FFF)| lock", row(0));
+  EXPECT_EQ("0|00004000H-00007FFFH| lock", row(0));
   Click(&dialog, erasectl::LockBitWrite);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_TRUE(boxes.empty()) << boxes[0];
   EXPECT_TRUE(emu::WithTarget(programmer, [](emu::TargetDevice& t) { return t.Locked(0x4000); }));
   Click(&dialog, erasectl::LockBitRead);
-  EXPECT_EQ("0|Block 0 (4000-7FFF)| lock", row(0));
-  EXPECT_EQ("1|Block 1 (8000-FFFF)| lock", row(1));
+  EXPECT_EQ("0|00004000H-00007FFFH| lock", row(0));
+  EXPECT_EQ("1|00008000H-0000FFFFH| lock", row(1));
 }
 
 TEST_F(FlashDialogs, TheMenuCommandsOpenTheirDialogsOnceTheDeviceIsEntered) {
