@@ -206,11 +206,10 @@ bool CBatchInterpreter::RunHandler_(WORD code, const std::vector<std::string>& a
       return true;
     case sc::kDumpWindowOff:
     case sc::kDumpWindowOn:
-      // The request tells the Dump Window command to close the window; it
-      // is cleared again so that the user's own command opens it later.
+      // OFF sets the close request: the Dump Window command closes the
+      // window and, until DUMP WINDOW ON clears the request, only closes it.
       info.closeDumpRequest = code == sc::kDumpWindowOff ? 1 : 0;
       if (m_host) m_host->OnDumpWindow();
-      info.closeDumpRequest = 0;
       return true;
     case sc::kBlankType:
       return BlankType_(arg(0));

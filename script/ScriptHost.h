@@ -15,8 +15,9 @@ class IScriptHost {
   // PAUSE: waits for Enter or Esc (the key-wait dialog); the key code.
   virtual int WaitForKey() = 0;
   // DUMP WINDOW ON / OFF: the main window's Dump Window command, which
-  // closes the window when the device information's close request is set
-  // (OFF) and otherwise shows it (ON; nothing when it is open already).
+  // closes the window while the device information's close request is set
+  // (OFF, until ON clears it) and otherwise shows it (ON; nothing when it is
+  // open already).
   virtual void OnDumpWindow() = 0;
   // QT and a failed line in quit-on-error mode: ends the application through
   // its normal shut-down with the exit status.

@@ -384,9 +384,12 @@ bool CBatchView::SaveScript(const std::string& path) {
 
 void CBatchView::OnRun() {
   if (IsRunning()) return;
+  // Events are processed between lines: the text that runs is not edited.
+  setReadOnly(true);
   BlockMainCommands_(true);
   m_runner.Run(CaretLine());
   BlockMainCommands_(false);
+  setReadOnly(false);
   RefreshFrame_();
   if (QWidget* closing = m_closeAfterRun) {
     m_closeAfterRun = nullptr;

@@ -61,6 +61,30 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SREAD", false, 0xC000, " The invalid command is appointed.\n"},
         LineCase{"BV", false, 0xC001, " Argument is unjust.\n"}));
 
+// ERASE names a block by its type name, or by the start address of a name
+// "start-end" (a trailing "H" on either side allowed); the digits of the
+// start are never cut.
+TEST_F(Interpreter, EraseNamesABlockByItsNameOrItsStartAddress) {
+  ASSERT_TRUE(s.Line("DEVICE_ENTRY_ON")) << s.Log();
+  s.bed.doc.m_mcuInfo.eraseBlocks[2].eraseTypeName = "00008000H-0000FFFFH";
+  const struct {
+    const char* line;
+    const char* eraseType;
+  } cases[] = {
+      {"ER,all", "All Erase"},           {"ER,4000", "00004000-00007FFF"},
+      {"ER,00004000H", "00004000-00007FFF"}, {"ER,8000", "00008000H-0000FFFFH"},
+      {"ER,8000h", "00008000H-0000FFFFH"},   {"ER,400", "NONE"},
+      {"ER,800", "NONE"},                {"ER,4000,B", "NONE"},
+      {"ER,", "NONE"},                   {"ER,XYZ", "NONE"},
+  };
+  for (const auto& c : cases) {
+    s.Log().clear();
+    s.Line(c.line);
+    EXPECT_NE(s.Log().find(std::string(" Erase type : ") + c.eraseType + "\n"), std::string::npos)
+        << c.line << "\n" << s.Log();
+  }
+}
+
 TEST_F(Interpreter, PausesTenMillisecondsAfterASuccessOnly) {
   const auto before = s.bed.SleptMs();
   EXPECT_TRUE(s.interpreter.ExecuteLine("TIMEON"));

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
 #include <QToolBar>
@@ -138,20 +139,31 @@ TEST_F(ScriptWindow, DetectStopsTheRunAndReportsTheErrorAsTheApplicationsMessage
   EXPECT_EQ(View()->CaretLine(), 1);
 }
 
-TEST_F(ScriptWindow, DumpWindowOnShowsItOffClosesItAndTheUsersCommandStillOpensIt) {
-  SetText("DUMP WINDOW ON\nDUMP WINDOW ON\n");
-  View()->SetCaretLine(0);
-  ASSERT_TRUE(View()->OnViewCommand(ID_SCRIPT_RUN));
-  QCoreApplication::processEvents();
+// OFF keeps the window closed (the user's command only closes it) until ON.
+TEST_F(ScriptWindow, DumpWindowOnShowsItOffKeepsItClosedUntilOn) {
+  auto run = [&](const char* text) {
+    SetText(text);
+    View()->SetCaretLine(0);
+    ASSERT_TRUE(View()->OnViewCommand(ID_SCRIPT_RUN));
+    QCoreApplication::processEvents();
+  };
+  auto userCommand = [&] {
+    EXPECT_TRUE(app->OnCommand(ID_DUMP_WINDOW));
+    QCoreApplication::processEvents();
+  };
+  run("DUMP WINDOW ON\nDUMP WINDOW ON\n");
   EXPECT_TRUE(app->IsViewOpen(ViewKind::kMemory));  // the second ON left it open
-  SetText("DUMP WINDOW OFF\n");
-  View()->SetCaretLine(0);
-  ASSERT_TRUE(View()->OnViewCommand(ID_SCRIPT_RUN));
-  QCoreApplication::processEvents();
+  run("DUMP WINDOW OFF\n");
   EXPECT_FALSE(app->IsViewOpen(ViewKind::kMemory));
+  EXPECT_EQ(Document().m_mcuInfo.closeDumpRequest, 1);
+  userCommand();
+  EXPECT_FALSE(app->IsViewOpen(ViewKind::kMemory));
+  run("DUMP WINDOW ON\n");
+  EXPECT_TRUE(app->IsViewOpen(ViewKind::kMemory));
   EXPECT_EQ(Document().m_mcuInfo.closeDumpRequest, 0);
-  EXPECT_TRUE(app->OnCommand(ID_DUMP_WINDOW));
-  QCoreApplication::processEvents();
+  userCommand();
+  EXPECT_FALSE(app->IsViewOpen(ViewKind::kMemory));
+  userCommand();
   EXPECT_TRUE(app->IsViewOpen(ViewKind::kMemory));
 }
 
@@ -168,7 +180,8 @@ TEST_F(ScriptWindow, TheToolbarFollowsTheUpdateRules) {
   EXPECT_FALSE(Frame()->ToolAction(ID_SCRIPT_CLOSE)->isEnabled());
   EXPECT_TRUE(Frame()->ToolAction(ID_SCRIPT_STOP)->isEnabled());
 
-  // While a run lasts only Stop is live, and Stop ends it.
+  // While a run lasts only Stop is live, and Stop ends it; the text that
+  // runs cannot be typed over.
   SetText(":L\nTIMEON\nGOTO,L\n");
   std::vector<bool> runEnabled;
   int rounds = 0;
@@ -176,6 +189,8 @@ TEST_F(ScriptWindow, TheToolbarFollowsTheUpdateRules) {
   QObject::connect(&timer, &QTimer::timeout, [&] {
     runEnabled.push_back(Frame()->ToolAction(ID_SCRIPT_RUN)->isEnabled() ||
                          MainFrame().MainToolBar()->isEnabled());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "X");
+    QApplication::sendEvent(View(), &press);
     if (++rounds == 5) Frame()->ToolAction(ID_SCRIPT_STOP)->trigger();
   });
   timer.start(1);
@@ -184,6 +199,8 @@ TEST_F(ScriptWindow, TheToolbarFollowsTheUpdateRules) {
   timer.stop();
   EXPECT_EQ(rounds, 5);
   EXPECT_EQ(runEnabled, std::vector<bool>(5, false));
+  EXPECT_EQ(Text(), ":L\nTIMEON\nGOTO,L\n");
+  EXPECT_FALSE(View()->isReadOnly());
   EXPECT_FALSE(View()->IsRunning());
   EXPECT_TRUE(Frame()->ToolAction(ID_SCRIPT_RUN)->isEnabled());
   EXPECT_TRUE(MainFrame().MainToolBar()->isEnabled());
