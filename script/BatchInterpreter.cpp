@@ -46,6 +46,9 @@ bool CBatchInterpreter::Refuse_() {
 
 bool CBatchInterpreter::Dispatch_(std::vector<std::string>& tokens) {
   m_doc.m_link.m_status = 0;
+  // Before the look-up: a line that fails there must not repeat the jump of
+  // the line before it.
+  ResetGotoLabel();
   if (tokens.empty()) return false;
   WORD code = 0;
   if (!LookupKeyword(tokens.front(), code)) {
@@ -60,7 +63,6 @@ bool CBatchInterpreter::Dispatch_(std::vector<std::string>& tokens) {
     }
     tokens.resize(static_cast<std::size_t>(count) + 1);
   }
-  ResetGotoLabel();
   const std::vector<std::string> args(tokens.begin() + 1, tokens.end());
   const bool ok = RunHandler_(code, args);
   if (ok) platform::Sleep(kPauseAfterCommandMs);

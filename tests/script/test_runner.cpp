@@ -87,6 +87,26 @@ TEST_F(Runner, AMissingLabelStopsTheRunNamingTheLabel) {
   EXPECT_TRUE(s.lines.errors.empty());
 }
 
+// A line that fails before it runs (unknown keyword, too many arguments)
+// right after a jump does not jump again.
+TEST_F(Runner, ALineThatFailsAfterAJumpDoesNotRepeatTheJump) {
+  for (const char* failing : {"XYZ", "ERASE,1,N,extra"}) {
+    int rounds = 0;
+    s.lines.onEvents = [&] {
+      if (++rounds == 20) s.runner.RequestStop();
+    };
+    s.Log().clear();
+    s.Run({"OPE MODE DISREGARD", "GOTO,SKIP", ":SKIP", failing, "TIMEOFF"});
+    const std::string line = std::string(">") + failing + "\n";
+    const std::size_t first = s.Log().find(line);
+    ASSERT_NE(first, std::string::npos) << s.Log();
+    EXPECT_EQ(s.Log().find(line, first + 1), std::string::npos) << s.Log();
+    EXPECT_NE(s.Log().find(">TIMEOFF"), std::string::npos) << s.Log();
+    EXPECT_LT(rounds, 20);
+  }
+  s.lines.onEvents = nullptr;
+}
+
 TEST_F(Runner, StopEndsALongRunBetweenLines) {
   int rounds = 0;
   s.lines.onEvents = [&] {
