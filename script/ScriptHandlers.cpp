@@ -101,10 +101,10 @@ bool CBatchInterpreter::RunHandler_(WORD code, const std::vector<std::string>& a
         SetScriptError_(kScriptBadArgument);
         return false;
       }
+      // The NORMAL bits, as the B.P. protect set dialog sets them.
       std::vector<CProtect4Bit> list;
       info.GetProtect4Bit(list);
-      const int area = list.empty() ? 0 : list.front().area;
-      return m_doc.BpProtectSet(list, area, true);
+      return m_doc.BpProtectSet(list, 0, true);
     }
     case sc::kCrcSumRead:
       return CrcSumRead_(args);

@@ -85,6 +85,16 @@ TEST_F(Interpreter, EraseNamesABlockByItsNameOrItsStartAddress) {
   }
 }
 
+// BP sets the NORMAL bits of the device's list, as the dialog does: the
+// BOOT bit of KF8A100 is left alone and the line fails.
+TEST_F(Interpreter, BpSetsTheNormalBitsOnly) {
+  ASSERT_TRUE(s.Line("DEVICE_ENTRY_ON")) << s.Log();
+  EXPECT_FALSE(s.Line("BP")) << s.Log();
+  s.Log().clear();
+  EXPECT_TRUE(s.Line("BP SET,1000,,B")) << s.Log();
+  EXPECT_NE(s.Log().find(" BP bit           OFF\n"), std::string::npos) << s.Log();
+}
+
 TEST_F(Interpreter, PausesTenMillisecondsAfterASuccessOnly) {
   const auto before = s.bed.SleptMs();
   EXPECT_TRUE(s.interpreter.ExecuteLine("TIMEON"));
