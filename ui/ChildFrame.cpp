@@ -1,12 +1,14 @@
 #include "ui/ChildFrame.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "settings/AppSettings.h"
 #include "ui/CommandIds.h"
+#include "ui/CommandTable.h"
 #include "ui/MainFrame.h"
 #include "ui/Placement.h"
 #include "ui/ToolIcons.h"
@@ -34,6 +36,23 @@ std::vector<ToolButton> ToolBarButtons(int toolbarId) {
   return {};
 }
 
+// The window menu of a child frame keeps its keys only where no command of
+// the main window has them: its Close answers Ctrl+F4 but leaves Ctrl+W to
+// the dump window command.
+void LeaveAcceleratorsToTheMainWindow(QMenu* systemMenu) {
+  if (!systemMenu) return;
+  for (QAction* action : systemMenu->actions()) {
+    QList<QKeySequence> kept;
+    for (const QKeySequence& key : action->shortcuts()) {
+      bool taken = false;
+      for (const CommandInfo& command : CommandTable())
+        taken = taken || (*command.shortcut && QKeySequence(command.shortcut) == key);
+      if (!taken) kept.push_back(key);
+    }
+    if (kept.size() != action->shortcuts().size()) action->setShortcuts(kept);
+  }
+}
+
 int BorderOf(const QWidget* frame) {
   return frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
 }
@@ -47,6 +66,7 @@ CChildFrame::CChildFrame(const FrameTraits& traits, QWidget* parent)
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   }
+  LeaveAcceleratorsToTheMainWindow(systemMenu());
 }
 
 CChildFrame::~CChildFrame() = default;

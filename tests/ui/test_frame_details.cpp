@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "ui/AppTestBed.h"
@@ -124,6 +126,36 @@ TEST_F(FrameDetails, TheWindowsOfTheLastRunReopenWithTheirViews) {
   // No window of the run is a stand-in for a view not built.
   for (CChildFrame* frame : MainFrame().ChildFrames()) {
     EXPECT_EQ(dynamic_cast<CPlaceholderView*>(frame->View()), nullptr) << frame->Title();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every accelerator of the main window reaches its command while a child
+// window is active: the child frames' own window menus take none of them.
+TEST_F(FrameDetails, AcceleratorsReachTheirCommandsWhileAChildWindowIsActive) {
+  StartScriptMode();
+  ASSERT_NE(LogView(), nullptr);
+  MainFrame().show();
+  MainFrame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&MainFrame()));
+  ASSERT_NE(app->FindView(ViewKind::kLog), nullptr);
+  QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &MainFrame();
+  QTest::keyClick(focus, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_NE(app->FindView(ViewKind::kMemory), nullptr) << "Ctrl+W opened no dump window";
+
+  std::set<QString> accelerators;
+  for (const CommandInfo& command : CommandTable())
+    if (*command.shortcut) accelerators.insert(QKeySequence(command.shortcut).toString());
+  for (CChildFrame* frame : MainFrame().ChildFrames()) {
+    ASSERT_NE(frame->systemMenu(), nullptr);
+    for (QAction* action : frame->systemMenu()->actions())
+      for (const QKeySequence& key : action->shortcuts())
+        EXPECT_EQ(accelerators.count(key.toString()), 0u)
+            << frame->Title() << ": " << action->text().toStdString() << " takes "
+            << key.toString().toStdString();
   }
 }
 
