@@ -11,7 +11,8 @@
 //                                main window is closed as by Exit.
 //   WINKVZ2_UI_SCRIPT=FILE       once started, the steps of FILE are done
 //                                through the menus and dialogs (UiScript.h).
-// SIGINT, SIGTERM and SIGHUP close the main window as Exit does; during
+// SIGINT, SIGTERM and SIGHUP close the main window as Exit does (a device
+// still in entry is switched off first, whatever it answers); during
 // start-up they end the run whatever dialog is in front, with the same
 // clean shut-down.
 #include <string>

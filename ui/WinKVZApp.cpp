@@ -371,6 +371,13 @@ void CWinKVZApp::UpdateAllViews(int hint) {
 
 void CWinKVZApp::RequestEnd() {
   if (m_mainFrame) {
+    // Nobody is asked: a device still in entry is switched off (the result
+    // goes to the log) and the run ends whatever the programmer answered,
+    // so that an unattended run stopped by a signal does not stay open.
+    if (m_document && m_document->m_mcuInfo.deviceEntryOn == 1) {
+      m_document->DeviceEntryOff(true);
+      m_document->m_mcuInfo.deviceEntryOn = 0;
+    }
     OnExit_();
     return;
   }

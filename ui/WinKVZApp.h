@@ -88,8 +88,8 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
 
   bool StartupConnect(bool interactive);
   // The end asked for from outside (a signal): Exit once the main window
-  // is there; during start-up every dialog in front is cancelled and the
-  // start-up ends the run.
+  // is there, after switching a device still in entry off; during start-up
+  // every dialog in front is cancelled and the start-up ends the run.
   void RequestEnd();
   bool IsEndRequested() const { return m_endRequested; }
   void EndProcessing();

@@ -2,6 +2,7 @@
 // the emulated programmer: the windows it opens and in which order, the
 // single instance, the script-mode connect, the main frame's close and what
 // the end of the run writes and sends.
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
@@ -137,6 +138,28 @@ TEST_F(AppStartup, TheMainFrameRefusesToCloseWhileDeviceEntryIsOn) {
   Document().m_mcuInfo.deviceEntryOn = 0;
   EXPECT_TRUE(Close());
 }
+
+// An end asked for from outside (SIGTERM, SIGINT, SIGHUP) waits for no
+// one: a device still in entry is switched off and the run ends, whether the
+// programmer answers or has gone.
+class EndRequest : public apptest::AppTestBed, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EndRequest, SwitchesDeviceEntryOffAndEndsTheRun) {
+  const bool programmerGone = GetParam();
+  WriteProfile(ProfileText());
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(Start());
+  Document().m_mcuInfo.deviceEntryOn = 1;
+  if (programmerGone) pty.Stop();
+  app->RequestEnd();
+  EXPECT_FALSE(MainFrame().isVisible());
+  EXPECT_EQ(Document().m_mcuInfo.deviceEntryOn, 0);
+  EXPECT_NE(LogText().find(">Device entry Off"), std::string::npos) << LogText();
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), " Please do device entry off."), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AppStartup, EndRequest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ProgrammerGone" : "ProgrammerThere"; });
 
 TEST_F(AppStartup, OnlyOneInstanceUnlessTheInformationFileSwitchesTheCheckOff) {
   WriteProfile(ProfileText());
