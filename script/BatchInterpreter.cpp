@@ -46,6 +46,8 @@ bool CBatchInterpreter::Refuse_() {
 
 bool CBatchInterpreter::Dispatch_(std::vector<std::string>& tokens) {
   m_doc.m_link.m_status = 0;
+  // A line that fails without a text of its own shows no earlier line's.
+  theLogMessage.error.clear();
   // Before the look-up: a line that fails there must not repeat the jump of
   // the line before it.
   ResetGotoLabel();

@@ -59,6 +59,15 @@ TEST_F(Runner, DetectShowsTheErrorTextAndKeepsTheCaretOnTheFailedLine) {
   EXPECT_EQ(s.lines.selected, 2);
 }
 
+// A line that fails without a text (an empty GOTO label) does not show the
+// error of an earlier line.
+TEST_F(Runner, DetectShowsNoErrorTextOfAnEarlierLine) {
+  s.Run({"OPE MODE DISREGARD", "XYZ", "OPE MODE DETECT", "GOTO,", "TIMEOFF"});
+  ASSERT_EQ(s.lines.errors.size(), 1u);
+  EXPECT_EQ(s.lines.errors[0].find("invalid command"), std::string::npos) << s.lines.errors[0];
+  EXPECT_EQ(s.Log().find(">TIMEOFF"), std::string::npos);
+}
+
 TEST_F(Runner, GotoLoopsUntilPauseIsAnsweredWithEsc) {
   s.host.keys = {kKeyEnter, kKeyEnter, kKeyEscape};
   s.Run({"MW,0,0", ":LOOP", "MW,+,AA", "PAUSE", "GOTO,LOOP", "TIMEOFF"});
