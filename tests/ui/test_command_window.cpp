@@ -138,6 +138,16 @@ TEST_F(CommandWindow, OffsetSettingLogsItsBlockOnlyWhenAccepted) {
   EXPECT_EQ(added.rfind(">Offset Setting \n [RAM Offset] \n  ", 0), 0u) << added;
   EXPECT_NE(added.find("Offset Dump View : "), std::string::npos) << added;
   EXPECT_NE(added.find(" [MCU Offset] \n"), std::string::npos) << added;
+
+  // The offsets in force (saved for the device), each in its place of the block.
+  ASSERT_TRUE(app->GetDocument()->SetOffset(0x1000, 0x2000, 0x5000, 0x6000, 0x3000, 0x4000,
+                                            0x7000, 0x8000, 1, true));
+  const std::string before2 = LogText();
+  AnswerModals({true});
+  EXPECT_TRUE(app->OnCommand(ID_OFFSET));
+  EXPECT_EQ(LogText().substr(before2.size()),
+            ">Offset Setting \n [RAM Offset] \n  00001000H -> 00002000H\n  Offset Dump View : ON\n"
+            " [MCU Offset] \n  00003000H -> 00004000H\n *** finished ***\n\n");
 }
 
 TEST_F(CommandWindow, EveryRegisteredDialogCommandOpensItsDialog) {
