@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -79,13 +80,17 @@ void CMemoryView::OnInitialUpdate() {
   LogFont logFont;
   CWinKVZAppSettings::LoadDumpFont(logFont);
   m_font = DumpFontOf(logFont);
+  // The columns are laid out by whole characters of the advance of a digit
+  // (the fonts here report an average width that differs from the advance
+  // even in fixed-pitch faces). A face whose advance is not a whole number
+  // of pixels gets the letter spacing that makes it one, so that a header or
+  // ASCII text drawn in one piece stays over its cells.
+  const qreal advance = QFontMetricsF(m_font).horizontalAdvance(QLatin1Char('0'));
+  m_charWidth = std::max(1, qRound(advance));
+  m_font.setLetterSpacing(QFont::AbsoluteSpacing, m_charWidth - advance);
   setFont(m_font);
   viewport()->setFont(m_font);
   const QFontMetrics metrics(m_font);
-  // The advance of a digit: the fonts here report an average width that
-  // differs from the advance even in fixed-pitch faces, and the columns
-  // are laid out by character.
-  m_charWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('0')));
   m_lineHeight = metrics.height() + metrics.leading();
   m_painter.Setup(viewport(), m_charWidth);
   m_format.SetEndianMode(info.GetEndianMode(info.selectedDevice));

@@ -484,7 +484,7 @@ TEST_F(FixtureTable, SerialUnit) {
   EXPECT_EQ(info.unitName, "M16-SERIAL");
   EXPECT_EQ(info.unitTypeSerial, 1);
   EXPECT_EQ(info.hasPinContact, 0);
-  ASSERT_EQ(info.devices.size(), 2u);
+  ASSERT_EQ(info.devices.size(), 4u);
   const CMcuDevice& x = info.devices[0];
   EXPECT_EQ(x.normalStart, 0xF00000u);
   EXPECT_EQ(x.ramOffset1, 0xF00000u);
@@ -506,6 +506,13 @@ TEST_F(FixtureTable, SerialUnit) {
   SetMcuVoltages(s, 33, 0);
   s.bootEnd = 0x7FFF;
   EXPECT_EQ(info.devices[1], s);
+  // The two-plane devices: 9-bit and 10-bit data words.
+  EXPECT_EQ(info.devices[2].deviceName, "KM9W720");
+  EXPECT_EQ(info.devices[2].dumpMode, 3);
+  EXPECT_EQ(info.devices[2].normalEnd, 0xFFFu);
+  EXPECT_EQ(info.devices[3].deviceName, "KM10W4500");
+  EXPECT_EQ(info.devices[3].dumpMode, 4);
+  EXPECT_EQ(info.devices[3].normalEnd, 0x3FFFu);
   info.selectedDevice = 1;
   ASSERT_EQ(info.LoadDeviceTables("MCU16.TBL"), 0);
   EXPECT_EQ(info.memAreas, (std::vector<CMemArea>{{MEMAREA_BOOT, 0, 0x7FFF, 0, 0, 0x3F00}}));

@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMimeData>
 #include <QUrl>
 #include <QPushButton>
@@ -242,6 +243,7 @@ TEST_F(DumpWindow, ADoubleClickSetsTheCellThroughTheProgrammer) {
   bool inverted = false;
   WhenModal([&](QDialog* dialog) {
     inverted = view->IsSelecting() && view->SelectedAddress() == address;
+    EXPECT_TRUE(uitest::Screenshot(app->FindFrame(ViewKind::kMemory), "dump-window-selected-cell"));
     EXPECT_EQ(dialog->focusWidget(), ui::FindControl(dialog, ramctl::SetData));
     qobject_cast<QLineEdit*>(ui::FindControl(dialog, ramctl::SetData))->setText("5A");
     QTest::mouseClick(qobject_cast<QPushButton*>(ui::FindControl(dialog, ramctl::IDOK)),
@@ -305,16 +307,24 @@ TEST_F(DumpWindow, ScreenshotsOfTheModes) {
     QApplication::processEvents();
     EXPECT_TRUE(uitest::Screenshot(frame, QString("dump-window-%1-bit").arg(view->DataWidth())));
   }
-  // A 9-bit device: sixteen three-digit cells, no ASCII column, no widths.
-  Document().m_mcuInfo.devices[static_cast<std::size_t>(Document().m_mcuInfo.selectedDevice)]
-      .dumpMode = 3;
-  app->CloseViewWindow(ViewKind::kMemory);
-  view = Open();
+}
+
+TEST_F(DumpWindow, HeaderAndAsciiTextsKeepToTheCharacterColumns) {
+  CMemoryView* view = Open();
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->DataWidth(), 9);
-  EXPECT_FALSE(view->ViewCommandState(ID_DUMP_16BIT).enabled);
-  EXPECT_TRUE(view->ViewCommandState(ID_DUMP_START_ADDRESS).enabled);
-  EXPECT_TRUE(uitest::Screenshot(app->FindFrame(ViewKind::kMemory), "dump-window-9-bit"));
+  // Drawn in one piece, a text must end where its characters' columns end.
+  const QFontMetricsF metrics(view->font());
+  for (int bits : {8, 9, 16, 32}) {
+    SCOPED_TRACE(bits);
+    for (int endian : {0, 1}) {
+      CDumpFormat format(endian);
+      format.SetDataWidth(bits);
+      const QString header = QString::fromLatin1(format.Header());
+      EXPECT_NEAR(metrics.horizontalAdvance(header), header.size() * view->CharWidth(), 1.0);
+    }
+  }
+  const QString ascii = QString::fromLatin1(" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  EXPECT_NEAR(metrics.horizontalAdvance(ascii), ascii.size() * view->CharWidth(), 1.0);
 }
 
 TEST_F(DumpWindow, DraggingTheThumbReadsNothingUntilItIsReleased) {
@@ -396,6 +406,102 @@ TEST_F(DumpWindow, AFileDroppedWhileADownloadRunsWaitsForIt) {
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(programmer.ReadRam(base, 2), (Bytes{0x02, 0x02}));  // the second came last
 }
+
+// The dump window of a device of two-plane data words (unit 02): the
+// programmer keeps the low bits of a word at its address and the high bits
+// in a second plane.
+class TwoPlaneDumpWindow : public apptest::AppTestBed {
+ protected:
+  TwoPlaneDumpWindow() : AppTestBed({}, UnitTwo()) {}
+  static emu::ProgrammerOptions UnitTwo() {
+    emu::ProgrammerOptions options;
+    options.unitCode = 0x0002;
+    return options;
+  }
+  CMemoryView* Open(const std::string& device) {
+    WriteProfile("[COM I/F]\nI/F Type=RS-232C\nCom Port=1\nBaud Rate=115200\n"
+                 "[M16-SERIAL]\nDevice Type=" + device + "\n");
+    if (!StartEmulator() || !Start()) return nullptr;
+    if (Document().m_mcuInfo.GetDeviceName(Document().m_mcuInfo.selectedDevice) != device)
+      return nullptr;
+    if (!app->OnCommand(ID_DUMP_WINDOW)) return nullptr;
+    auto* view = dynamic_cast<CMemoryView*>(app->FindView(ViewKind::kMemory));
+    if (!view) return nullptr;
+    app->FindFrame(ViewKind::kMemory)->resize(760, 420);
+    QApplication::processEvents();
+    return view;
+  }
+};
+
+struct TwoPlaneCase {
+  const char* device;
+  int bits;
+  DWORD planeOffset, viewEnd;
+  Bytes low, high;  // at 0x20 and at 0x20 + the plane offset
+  std::vector<WORD> words;
+  std::vector<std::string> texts;
+  const char* entered;  // by a double click on the cell at 0x20
+  Bytes lowWritten, highWritten;
+};
+
+class TwoPlaneDumpWindowOf : public TwoPlaneDumpWindow,
+                             public testing::WithParamInterface<TwoPlaneCase> {};
+
+TEST_P(TwoPlaneDumpWindowOf, CellsJoinTheirTwoPlanes) {
+  const TwoPlaneCase& c = GetParam();
+  programmer.WriteRam(0x20, c.low);
+  programmer.WriteRam(0x20 + c.planeOffset, c.high);
+  CMemoryView* view = Open(c.device);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->DataWidth(), c.bits);
+  EXPECT_EQ(view->RangeStart(), 0u);
+  EXPECT_EQ(view->RangeEnd(), c.viewEnd);  // the words only, not their high plane
+  for (DWORD id : {ID_DUMP_8BIT, ID_DUMP_16BIT, ID_DUMP_32BIT})
+    EXPECT_FALSE(view->ViewCommandState(id).enabled) << id;
+  const RamBlock* block = view->Cache().Find(0x20, 0x2F);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(std::vector<WORD>(block->cells.begin(), block->cells.begin() + 4), c.words);
+  EXPECT_EQ(block->cells[4], c.bits == 9 ? 0x1FF : 0x3FF);  // erased RAM in both planes
+  CDumpFormat format;
+  format.SetDataWidth(c.bits);
+  const std::vector<std::string> row = format.FormatRow(block->cells.data());
+  ASSERT_EQ(row.size(), 16u);  // no ASCII column
+  EXPECT_EQ(std::vector<std::string>(row.begin(), row.begin() + 4), c.texts);
+  EXPECT_TRUE(uitest::Screenshot(app->FindFrame(ViewKind::kMemory),
+                                 QString("dump-window-%1-bit").arg(c.bits)));
+
+  // A double click writes both planes of the word.
+  WhenModal([&](QDialog* dialog) {
+    qobject_cast<QLineEdit*>(ui::FindControl(dialog, ramctl::SetData))->setText(c.entered);
+    QTest::mouseClick(qobject_cast<QPushButton*>(ui::FindControl(dialog, ramctl::IDOK)),
+                      Qt::LeftButton);
+  });
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->CellCentre(3, 0));
+  EXPECT_TRUE(boxes.empty()) << boxes[0];
+  EXPECT_EQ(programmer.ReadRam(0x20, 1), c.lowWritten);
+  EXPECT_EQ(programmer.ReadRam(0x20 + c.planeOffset, 1), c.highWritten);
+  block = view->Cache().Find(0x20, 0x2F);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->cells[0], std::stoul(c.entered, nullptr, 16));
+
+  // The last row of words is read without touching the end of the RAM.
+  QTest::keyClick(view, Qt::Key_End);
+  EXPECT_FALSE(view->IsClosed());
+  EXPECT_NE(view->Cache().Find(c.viewEnd - 15, c.viewEnd), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, TwoPlaneDumpWindowOf,
+    testing::Values(
+        // Only bit 0 of the high plane belongs to a 9-bit word.
+        TwoPlaneCase{"KM9W720", 9, 0x1000, 0xFFF, {0xFF, 0x00, 0x55, 0x00},
+                     {0x01, 0x00, 0x01, 0xFE}, {0x1FF, 0x000, 0x155, 0x000},
+                     {" 1FF", " 000", " 155", " 000"}, "1A5", {0xA5}, {0x01}},
+        // Five bits of each plane make a 10-bit word.
+        TwoPlaneCase{"KM10W4500", 10, 0x4000, 0x3FFF, {0xE5, 0x1F, 0x00, 0x01},
+                     {0x1F, 0xE0, 0x01, 0x00}, {0x3E5, 0x01F, 0x020, 0x001},
+                     {" 3E5", " 01F", " 020", " 001"}, "2A7", {0x07}, {0x15}}),
+    [](const testing::TestParamInfo<TwoPlaneCase>& info) { return std::string(info.param.device); });
 
 }  // namespace
 
