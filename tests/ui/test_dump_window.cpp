@@ -444,6 +444,8 @@ struct TwoPlaneCase {
   Bytes lowWritten, highWritten;
 };
 
+void PrintTo(const TwoPlaneCase& c, std::ostream* out) { *out << c.device; }
+
 class TwoPlaneDumpWindowOf : public TwoPlaneDumpWindow,
                              public testing::WithParamInterface<TwoPlaneCase> {};
 
