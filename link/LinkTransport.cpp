@@ -90,6 +90,8 @@ bool CProgrammerLink::ReceiveReply(std::string& reply, bool closeAfter) {
     SetLastReply(reply);
     received = CheckReply(reply);
   }
+  // A reply that passed its checks answers a command: no data phase is open.
+  if (received) m_dataPhaseOpen = false;
   // A failed reply ends the exchange: the device is kept open only for the
   // data phase of a good reply.
   if (usb && !received) CloseUsb();
@@ -383,9 +385,8 @@ bool CProgrammerLink::EndRamWrite() {
   SetTimeouts(0, 0, kEndRamWriteTimeout, 0, 0);
   std::string reply;
   const bool received = ReceiveReply(reply, true);
-  // A closing reply ends the phase; none in time may mean data still missing.
-  if (received) m_dataPhaseOpen = false;
-  else if (StatusClass(m_status) == StatusClass(kStatusReplyTimeout)) m_dataPhaseOpen = true;
+  // No closing reply in time: data may still be missing.
+  if (!received && StatusClass(m_status) == StatusClass(kStatusReplyTimeout)) m_dataPhaseOpen = true;
   return received;
 }
 

@@ -642,7 +642,8 @@ class CProgrammerLink : public CSerialPort {
   // A RAM write broke off inside its data phase (its first reply or its
   // data lost on the line, or no closing reply): the programmer may still
   // take every byte as data until its data time-out. Set by the RAM write
-  // members, cleared by a closing reply and by whoever waits the phase out.
+  // members, cleared by any reply that passes its checks and by whoever
+  // waits the phase out.
   bool m_dataPhaseOpen = false;
   std::unique_ptr<BYTE[]> m_sendBuffer;  // kSendBufferSize bytes of a sending data phase
   int m_lockStatus = 0;            // lock-bit state of the last block-set command
