@@ -21,24 +21,16 @@ std::string SystemErrorText() {
   return error != 0 ? std::string(std::strerror(error)) : std::string("File error.");
 }
 
-// Writes `text` (LF line ends, written as CR LF) to the file.
+// Writes `text` (LF line ends, written as CR LF) to the file, or after its
+// present bytes. The file is replaced whole: a write that fails half-way
+// (a full disk) leaves the file as it was.
 bool WriteText(const std::string& path, const std::string& text, bool append,
                std::string& errorText) {
   errorText.clear();
-  platform::TextWriter file;
   errno = 0;
-  if (!file.Open(path, append)) {
-    errorText = SystemErrorText();
-    return false;
-  }
-  errno = 0;
-  const bool written = file.Write(text);
-  const bool closed = file.Close();
-  if (!written || !closed) {
-    errorText = SystemErrorText();
-    return false;
-  }
-  return true;
+  if (platform::WriteCrLfTextAtomic(path, text, append)) return true;
+  errorText = SystemErrorText();
+  return false;
 }
 
 DWORD Hex(const std::string& text) { return platform::ParseHex32(text); }

@@ -226,4 +226,29 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
   return file.Open(path) && file.Write(bytes) && file.Commit();
 }
 
+bool WriteCrLfTextAtomic(const std::string& path, std::string_view text, bool append) {
+  std::string bytes;
+  if (append && access(path.c_str(), F_OK) == 0) {
+    std::FILE* old = OpenRegularFileStream(path);
+    if (!old) return false;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, old)) > 0) bytes.append(buffer, n);
+    const bool readFailed = std::ferror(old) != 0;
+    std::fclose(old);
+    if (readFailed) {
+      errno = EIO;
+      return false;
+    }
+  }
+  bytes.reserve(bytes.size() + text.size() + text.size() / 16);
+  bool lastWasCR = false;
+  for (char c : text) {
+    if (c == '\n' && !lastWasCR) bytes.push_back('\r');
+    bytes.push_back(c);
+    lastWasCR = c == '\r';
+  }
+  return WriteFileAtomic(path, bytes);
+}
+
 }  // namespace platform

@@ -56,6 +56,11 @@ class TextWriter {
 // rename). The bytes are written as given.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 
+// Writes a text file (LF line ends written as CR LF, as TextWriter writes
+// them) atomically; with `append` the file's present bytes come first. A
+// failed write leaves the file exactly as it was (FALSE, errno set).
+bool WriteCrLfTextAtomic(const std::string& path, std::string_view text, bool append);
+
 // The same in steps, for files written piece by piece: Open makes the
 // temporary file (FALSE, errno set, when the target may not be written),
 // Write appends, Commit renames it over the target. A writer that is not

@@ -89,11 +89,10 @@ std::string CountReport(const CMcuInfo& info, const platform::LocalTime& now) {
 
 bool WriteCountReport(const std::string& path, const std::string& report, std::string& errorText) {
   errorText.clear();
-  platform::TextWriter file;
   errno = 0;
-  if (file.Open(path) && file.Write(report) && file.Close()) return true;
+  // Replaced whole: a write that fails half-way leaves the old report.
+  if (platform::WriteCrLfTextAtomic(path, report, false)) return true;
   const int error = errno;
-  file.Close();
   errorText = path + "\n" + (error != 0 ? std::strerror(error) : "File error.");
   return false;
 }

@@ -11,6 +11,7 @@
 #include "operations/Offsets.h"
 #include "platform/TextFile.h"
 #include "DocumentTestBed.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -110,6 +111,24 @@ TEST(EnvironmentFileFormat, FailedWritesSetNoPendingBlock) {
   EXPECT_TRUE(error.empty());
   EXPECT_FALSE(WriteEnvironmentFile(info, files.Temp("no/such/folder/env.kvi"), error));
   EXPECT_FALSE(error.empty());
+  EXPECT_EQ(info.offsetBlockPending, 0);
+}
+
+TEST(EnvironmentFileFormat, AWriteFailingHalfWayLeavesTheOldFile) {
+  TestFiles files;
+  CMcuInfo info = WorkingCopy();
+  const std::string path = files.Temp("env.kvi");
+  const std::string old = "[KVZ-S2 Environment File]\r\nMcu Unit Code=0001\r\n";
+  WriteBytes(path, old);
+  std::string error;
+  {
+    platform_test::FileSizeLimit limit(old.size() + 8);
+    EXPECT_FALSE(WriteEnvironmentFile(info, path, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(AppendOffsetBlock(info, path, Offsets(), error));
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_EQ(ReadBytes(path), old);
   EXPECT_EQ(info.offsetBlockPending, 0);
 }
 

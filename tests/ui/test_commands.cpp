@@ -15,6 +15,7 @@
 #include "ui/CountReport.h"
 #include "ui/OptionCommands.h"
 #include "ui/WinKVZApp.h"
+#include "support/FileSizeLimit.h"
 #include "ui/UiTestSupport.h"
 #include "ui/dialogs/DialogDefaults.h"
 #include "ui/dialogs/OffsetLogic.h"
@@ -428,6 +429,13 @@ TEST_F(Commands, AReportThatCannotBeWrittenSaysWhy) {
   EXPECT_TRUE(WriteCountReport(ScratchFile("report.txt"), "a\nb\n", error));
   EXPECT_EQ(uitest::ReadFile(ScratchFile("report.txt")), "a\r\nb\r\n");
   EXPECT_TRUE(error.empty());
+  {
+    // A write failing half-way (a full disk) leaves the old report whole.
+    platform_test::FileSizeLimit limit(8);
+    EXPECT_FALSE(WriteCountReport(ScratchFile("report.txt"), std::string(64, 'x'), error));
+  }
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(uitest::ReadFile(ScratchFile("report.txt")), "a\r\nb\r\n");
 }
 
 }  // namespace
