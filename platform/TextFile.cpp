@@ -61,7 +61,17 @@ TextWriter::~TextWriter() { Close(); }
 
 bool TextWriter::Open(const std::string& path, bool append) {
   Close();
-  file_ = std::fopen(path.c_str(), append ? "ab" : "wb");
+  // Opened without waiting: a FIFO that nobody reads fails at once (ENXIO)
+  // instead of holding the program; then the writes block as usual.
+  const int fd = open(path.c_str(),
+                      O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
+                      0666);
+  if (fd >= 0) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    file_ = fdopen(fd, append ? "ab" : "wb");
+    if (!file_) close(fd);
+  }
   failed_ = false;
   lastWasCR_ = false;
   return file_ != nullptr;

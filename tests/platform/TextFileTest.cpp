@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <future>
 
 #include <filesystem>
 #include <string>
@@ -78,6 +82,40 @@ TEST(TextFile, WriterTurnsLineFeedsIntoCrLf) {
 
   EXPECT_FALSE(w.Open(dir / "no/such/folder.log"));
   EXPECT_FALSE(w.Write("x"));
+}
+
+TEST(TextFile, WriterRefusesAFifoThatNobodyReadsWithoutWaiting) {
+  TempFolder dir;
+  const std::string fifo = dir / "log.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto opened = std::async(std::launch::async, [&] {
+    TextWriter w;
+    errno = 0;
+    const bool ok = w.Open(fifo);
+    return std::make_pair(ok, errno);
+  });
+  if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets the open go on
+    opened.wait();
+    close(reader);
+    FAIL() << "the open waits for a reader";
+  }
+  const auto [ok, error] = opened.get();
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(error, ENXIO);
+
+  // With a reader the log goes into the FIFO.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  TextWriter w;
+  ASSERT_TRUE(w.Open(fifo, true));
+  EXPECT_TRUE(w.Write("line\n"));
+  EXPECT_TRUE(w.Flush());
+  char got[16] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 6);
+  EXPECT_EQ(std::string(got, 6), "line\r\n");
+  EXPECT_TRUE(w.Close());
+  close(reader);
 }
 
 TEST(TextFile, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
