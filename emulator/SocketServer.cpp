@@ -82,6 +82,10 @@ void SocketServer::Accept_() {
     if (!(fds[0].revents & POLLIN)) continue;
     int fd = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
+    if (!usb::wire::PeerIsTrusted(fd)) {
+      close(fd);
+      continue;
+    }
     Reap_(false);
     ++connections_;
     auto c = std::make_unique<Connection>();

@@ -69,7 +69,8 @@ bool EmulatorSeam::ConnectLocked() {
   std::memcpy(address.sun_path, socketPath_.data(), socketPath_.size());
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      !wire::PeerIsTrusted(fd)) {
     ::close(fd);
     return false;
   }

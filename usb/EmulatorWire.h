@@ -12,6 +12,9 @@
 // Response: u32 ok (0 failure, 1 success), u32 value, u32 payload length, payload
 // All numbers little-endian. One connection per process; requests are
 // answered in order.
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -22,6 +25,16 @@ namespace usb::wire {
 inline constexpr const char* kSocketEnv = "PIPELINK_EMULATOR";
 // Largest payload either side accepts; longer messages end the connection.
 inline constexpr std::uint32_t kMaxPayload = 1u << 20;
+
+// Either end talks only to a process of its own user (or of root): a socket
+// that another user put at the path is neither programmer nor client.
+inline bool PeerIsTrusted(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer)
+    return false;
+  return peer.uid == geteuid() || peer.uid == 0;
+}
 
 enum Op : std::uint32_t {
   // arg1 = member index. ok=1 with payload = device path; ok=0: no such member.

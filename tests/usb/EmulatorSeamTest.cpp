@@ -1,6 +1,9 @@
 // The emulator back end against a tiny server that speaks the wire format.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -238,6 +241,58 @@ TEST(EmulatorSeam, IsChosenByTheEnvironmentAndFailsCallsWithoutAServer) {
   usb::EmulatorSeam absent(server.Path() + ".none");
   EXPECT_FALSE(absent.EnumerateMember(0, path));
   EXPECT_EQ(absent.OpenDevice(kPath), usb::kInvalidHandle);
+}
+
+TEST(EmulatorSeam, TalksToNoServerOfAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a server of another user needs root to start";
+  std::string folder = ::testing::TempDir() + "pipelink-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  ::chmod(folder.c_str(), 0777);
+  const std::string socketPath = folder + "/other.sock";
+  // The answer an emulated programmer gives to the enumeration.
+  const Bytes answer = wire::Encode(wire::Response{1, 0, wire::Bytes(kPath)});
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Another user's server at the path: it answers whoever connects.
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, socketPath.c_str(), sizeof a.sun_path - 1);
+    if (::bind(listening, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::fchmod(listening, 0777) != 0 || ::chmod(socketPath.c_str(), 0777) != 0 ||
+        ::listen(listening, 1) != 0)
+      ::_exit(1);
+    const char x = 1;
+    if (::write(ready[1], &x, 1) != 1) ::_exit(1);
+    for (;;) {
+      const int c = ::accept(listening, nullptr, nullptr);
+      if (c < 0) ::_exit(0);
+      std::uint8_t head[20];
+      if (::recv(c, head, sizeof head, MSG_WAITALL) == sizeof head)
+        [[maybe_unused]] ssize_t n = ::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
+      ::close(c);
+    }
+  }
+  ::close(ready[1]);
+  char x = 0;
+  pollfd p{ready[0], POLLIN, 0};
+  const bool started = ::poll(&p, 1, 5000) == 1 && ::read(ready[0], &x, 1) == 1;
+  ::close(ready[0]);
+  if (started) {
+    usb::EmulatorSeam seam(socketPath);
+    std::string path;
+    EXPECT_FALSE(seam.EnumerateMember(0, path)) << "answered by " << path;
+  } else {
+    ADD_FAILURE() << "the other user's server did not start";
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::unlink(socketPath.c_str());
+  ::rmdir(folder.c_str());
 }
 
 }  // namespace
