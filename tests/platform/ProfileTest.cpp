@@ -157,6 +157,24 @@ TEST_F(ProfileTest, WritingCreatesTheFileAndKeepsTabKeysApart) {
   EXPECT_EQ(GetProfileString("r8c m16c", "boot read addr", "", file), "NONE");
 }
 
+TEST_F(ProfileTest, ATextWithALineEndIsRefusedAndAddsNoKeys) {
+  const std::string file = dir_ / "WinKVZ2.INI";
+  ASSERT_TRUE(WriteProfileString("Download", "File0", "a.hex", file));
+  const std::string before = ReadBytes(file);
+  // A file name may hold line ends: written, it would add a section of its own.
+  for (const std::string& value :
+       {std::string("b.hex\r\n[Settings]\r\nCom Port=9"), std::string("b.hex\n[Settings]"),
+        std::string("b.hex\rx"), std::string("b.hex\0x", 7)}) {
+    EXPECT_FALSE(WriteProfileString("Download", "File0", value, file));
+    EXPECT_FALSE(WriteProfileString("Download", "File1", value, file));
+    EXPECT_FALSE(WriteProfileString(value, "File0", "a.hex", file));
+    EXPECT_FALSE(WriteProfileString("Download", value, "a.hex", file));
+  }
+  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(GetProfileString("Settings", "Com Port", "none", file), "none");
+  EXPECT_EQ(GetProfileString("Download", "File0", "", file), "a.hex");
+}
+
 TEST_F(ProfileTest, LongValuesAreCut) {
   const std::string file = dir_ / "long.ini";
   ASSERT_TRUE(WriteProfileString("S", "k", std::string(5000, 'v'), file));
