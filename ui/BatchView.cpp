@@ -219,6 +219,16 @@ bool CBatchView::OnViewCommand(DWORD id) {
       InsertCommandForm(code);
     }
   }
+  if (id == ID_SCRIPT_RUN || id == ID_SCRIPT_STEP || id == ID_SCRIPT_RESTART) {
+    // The lines run may have changed what the main commands allow (device
+    // entry switched on): however the command came (toolbar, keys, menu),
+    // all of them are refreshed, this window's toolbar with them.
+    CMainFrame* main = CWinKVZApp::Get() ? CWinKVZApp::Get()->GetMainFrame() : nullptr;
+    if (main) {
+      main->RefreshCommands();
+      return true;
+    }
+  }
   RefreshFrame_();
   return true;
 }

@@ -51,4 +51,26 @@ TEST_F(ViewCommandRefresh, AScriptRunFromTheWindowToolbarRefreshesTheMainCommand
   EXPECT_FALSE(MainFrame().ToolAction(ID_TB_DEVICE_ENTRY_ON)->isEnabled());
 }
 
+// The window's own keys (Ctrl+Alt+R, Ctrl+Alt+S) and its context menu reach
+// the view's command directly, without the toolbar.
+TEST_F(ViewCommandRefresh, AScriptRunByTheWindowKeysRefreshesTheMainCommands) {
+  WriteProfile(apptest::ProfileText());
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(Start({"SCRIPT"})) << (boxes.empty() ? "" : boxes[0]);
+  QCoreApplication::processEvents();
+  auto* view = dynamic_cast<CBatchView*>(app->FindView(ViewKind::kBatch));
+  ASSERT_NE(view, nullptr);
+  QAction* erase = MainFrame().ToolAction(ID_TB_ERASE);
+  ASSERT_NE(erase, nullptr);
+  EXPECT_FALSE(erase->isEnabled());
+
+  view->selectAll();
+  view->insertPlainText(QStringLiteral("DEVICE_ENTRY_ON\n"));
+  view->moveCursor(QTextCursor::Start);
+  ASSERT_TRUE(view->OnViewCommand(ID_SCRIPT_STEP));
+  ASSERT_EQ(Document().m_mcuInfo.deviceEntryOn, 1) << LogText();
+  EXPECT_TRUE(erase->isEnabled());
+  EXPECT_FALSE(MainFrame().ToolAction(ID_TB_DEVICE_ENTRY_ON)->isEnabled());
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ui/dialogs/AreaCommandDlg.h"
 #include "ui/dialogs/DialogForms.h"
 #include "ui/dialogs/FlashDlgLogic.h"
+#include "ui/dialogs/ListFit.h"
 
 using namespace erasectl;
 using ui::ToQt;
@@ -70,7 +71,6 @@ CEraseDlg::CEraseDlg(CWinKVZDoc& document, QWidget* parent)
     auto* row = new QHBoxLayout(box);
     QLabel* label = form::Label(labelId, "Erase Type(&T):");
     auto* list = form::Make<QComboBox>(listId);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     label->setBuddy(list);
     row->addWidget(label);
     row->addWidget(list, 1);
@@ -91,6 +91,9 @@ CEraseDlg::CEraseDlg(CWinKVZDoc& document, QWidget* parent)
     for (const EraseChoice& choice : EraseChoices(blocks, romType, area))
       list->addItem(ToQt(choice.name), choice.index);
     list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+    // As wide as its longest type at once: a list that sized itself to its
+    // items later would shrink behind the layout.
+    ui::FitComboWidth(list);
   }
   m_area = m_info.selectedArea;
   SelectArea(m_area);
