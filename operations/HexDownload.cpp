@@ -82,7 +82,7 @@ bool CHexDownload::SendPending_(std::string& pending, DWORD nextAddress, DWORD o
     return true;
   }
   const DWORD address = nextAddress - count + offset;
-  const bool ok = m_link.BeginRamWrite(address, count, true) && m_link.SendRamDataHex(pending) &&
+  const bool ok = BeginWrite_(address, count) && m_link.SendRamDataHex(pending) &&
                   m_link.EndRamWriteChecked(static_cast<DWORD>(CProgrammerLink::SumHexTextBytes(pending)));
   pending.clear();
   return ok;
@@ -168,8 +168,14 @@ bool CHexDownload::DownloadText_(const std::string& path, DWORD offset, bool log
   return true;
 }
 
+bool CHexDownload::BeginWrite_(DWORD address, DWORD count) {
+  if (!m_link.BeginRamWrite(address, count, true)) return false;
+  m_wroteRam = true;
+  return true;
+}
+
 bool CHexDownload::SendBuffer_(DWORD address, DWORD count) {
-  return m_link.BeginRamWrite(address, count, true) && m_link.SendRamDataBinary(count) &&
+  return BeginWrite_(address, count) && m_link.SendRamDataBinary(count) &&
          m_link.EndRamWriteChecked(static_cast<DWORD>(m_link.SumSendBufferBytes(static_cast<int>(count))));
 }
 
@@ -264,7 +270,9 @@ bool CWinKVZDoc::Download(const std::string& path, bool log) {
   m_pLogMessage->Clear();  // a job that composes nothing leaves no earlier text to log
   const bool ok = job.Download(path, static_cast<DWORD>(m_mcuInfo.ramOffsetDiff1), true);
   if (log && !m_pLogMessage->text.empty()) OutputLogMessage(true);
-  if (ok) UpdateAllViews(HINT_RAM_CHANGED);
+  // A download that failed or was cancelled after its first block has
+  // changed programmer RAM too: the views show what is there now.
+  if (ok || job.WroteRam()) UpdateAllViews(HINT_RAM_CHANGED);
   return ok;
 }
 

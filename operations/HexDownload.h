@@ -39,6 +39,10 @@ class CHexDownload : public CCancelableOperation {
   // written and its sum confirmed.
   bool Download(const std::string& path, DWORD offset, bool log);
 
+  // TRUE once a block's RAM write began: programmer RAM may have changed,
+  // even when the download failed or was cancelled later.
+  bool WroteRam() const { return m_wroteRam; }
+
   // Blocks grow to at least this many bytes before they are sent.
   static constexpr std::size_t kBlockBytes = 2048;
   // Distance of the high plane of 9-bit and 10-bit words in programmer RAM.
@@ -50,6 +54,8 @@ class CHexDownload : public CCancelableOperation {
   bool DownloadHxw_(const std::string& path, DWORD offset, bool log);
   // One block into RAM; the pending text is emptied.
   bool SendPending_(std::string& pending, DWORD nextAddress, DWORD offset);
+  // BeginRamWrite; once it succeeded, WroteRam().
+  bool BeginWrite_(DWORD address, DWORD count);
   bool SendBuffer_(DWORD address, DWORD count);
   bool Fail_(DWORD status, bool composeText);
   bool FailFormat_(std::size_t line, hexrec::HexProblem problem);
@@ -60,4 +66,5 @@ class CHexDownload : public CCancelableOperation {
   std::string m_path;
   std::int64_t m_startSeconds = 0;
   bool m_log = false;
+  bool m_wroteRam = false;
 };

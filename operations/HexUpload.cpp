@@ -23,6 +23,8 @@ constexpr DWORD kSegmentSpan = 0x10000;
 constexpr std::size_t kFlushBytes = 64 * 1024;
 // RS-232C: the events run and Cancel is looked at every this many bytes.
 constexpr DWORD kSerialPollBytes = 256;
+// USB: inside one streamed read the events run every this many bytes.
+constexpr DWORD kUsbPollBytes = 64 * 1024;
 // After a cancel inside a serial read: quiet time that ends the draining,
 // and the longest it may take.
 constexpr DWORD kDrainQuietMs = 100;
@@ -188,9 +190,14 @@ bool CHexUpload::ReadUsb_(DWORD start, DWORD length, DWORD offset) {
       done += n;
       if (!Flush_(false)) return false;
       SetProgress(static_cast<int>(done));
+      // A streamed read can cover the whole range: the window is kept
+      // painted inside it. The programmer sends the whole piece whatever
+      // happens here, so a Cancel takes effect once the piece and its
+      // reply are in.
+      if (got < piece && got % kUsbPollBytes == 0) PollCancel();
     }
     if (!m_link.ReceiveReply(reply, true)) return false;
-    if (done < length && PollCancel()) return false;
+    if (UserCancelled() || (done < length && PollCancel())) return false;
   }
   return true;
 }

@@ -215,6 +215,29 @@ TEST_P(Transfer, AFailedOrCancelledUploadKeepsTheOldFile) {
   EXPECT_EQ(ReadFile(path), Golden("intel_0000_001F_pattern3.hex"));
 }
 
+// An aligned range of 128 KiB: with the newer firmware on USB one streamed
+// read covers all of it; its window is kept painted inside that read, and a
+// Cancel there ends the upload as cancelled once the read is in.
+TEST_P(Transfer, ALongUploadLetsTheWindowRunAndCancelHolds) {
+  ASSERT_TRUE(emu.programmer.WriteRam(0, Pattern(0x20000, 8)));
+  const std::string path = Path("long.mot");
+  WriteFile(path, "old\r\n");
+  test_support::FakeDocumentUi ui;
+  ui.whileJobRuns = [](test_support::FakeDocumentUi::Job& job) { job.cancel = true; };
+  EXPECT_FALSE(Upload(path, 0x0, 0x1FFFF, 0, CHexUpload::kMotorola, &ui));
+  EXPECT_EQ(emu.link.m_status, kStatusJobCancelled);
+  ASSERT_EQ(ui.jobs.size(), 1u);
+  EXPECT_EQ(ui.jobs[0]->eventRuns, 1);
+  EXPECT_EQ(ui.jobs[0]->closedAgain, 0);
+  EXPECT_EQ(ReadFile(path), "old\r\n");
+  emu.link.Purge(CSerialPort::kPurgeRxClear);
+  // Without a Cancel the events run all through and the file is made.
+  test_support::FakeDocumentUi quiet;
+  ASSERT_TRUE(Upload(path, 0x0, 0x1FFFF, 0, CHexUpload::kMotorola, &quiet)) << theLogMessage.text;
+  EXPECT_GE(quiet.jobs.at(0)->eventRuns, 1);
+  EXPECT_EQ(quiet.jobs[0]->progress.back(), 100);
+}
+
 TEST_P(Transfer, ACancelledDownloadStopsAfterTheCurrentBlock) {
   std::string text;
   const std::vector<std::uint8_t> bytes = Pattern(0x3000, 4);
@@ -389,6 +412,34 @@ TEST_F(DocumentTransfer, NamesWithoutAFolderAreTakenFromTheProgramFolder) {
   std::filesystem::current_path(home);
 }
 
+// A negative RAM offset difference both ways: the download writes below the
+// file's addresses, the upload in offset dump view reads there and gives the
+// file back as it was.
+TEST_F(DocumentTransfer, ANegativeOffsetGoesBothWays) {
+  const std::vector<std::uint8_t> bytes = Pattern(0x30, 10);
+  const std::string intel = ":020000021000EC\r\n" +
+                            hexrec::IntelRecord(0, 0xFFF8, bytes.data(), 8) + "\r\n" +
+                            ":020000022000DC\r\n" +
+                            hexrec::IntelRecord(0, 0x0000, bytes.data() + 8, 16) + "\r\n" +
+                            ":00000001FF\r\n";
+  // 0x1FFF8 .. 0x20017 in the file; 0x1000 lower in RAM.
+  const std::string home = bed.Files().HomePath();
+  WriteFile(home + "/neg.hex", intel);
+  bed.doc.m_mcuInfo.ramOffsetDiff1 = -0x1000;
+  bed.doc.m_mcuInfo.offsetDumpView = 1;
+  ASSERT_TRUE(bed.doc.Download("neg.hex", true)) << bed.ui.logText;
+  EXPECT_EQ(bed.Ram(0x1EFF8, 24), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 24));
+  ASSERT_TRUE(bed.doc.Upload("back.hex", 0x1FFF8, 0x20007, 0, true)) << bed.ui.logText;
+  EXPECT_EQ(ReadFile(home + "/back.hex"),
+            ":020000021000EC\r\n" + hexrec::IntelRecord(0, 0xFFF8, bytes.data(), 8) + "\r\n" +
+                ":020000022000DC\r\n" + hexrec::IntelRecord(0, 0x0000, bytes.data() + 8, 8) +
+                "\r\n:00000001FF\r\n");
+  ASSERT_TRUE(bed.doc.Upload("back.mot", 0x1FFF8, 0x20007, 1, true)) << bed.ui.logText;
+  EXPECT_EQ(ReadFile(home + "/back.mot"), hexrec::SRecord('2', 0x1FFF8, bytes.data(), 8) + "\r\n" +
+                                              hexrec::SRecord('2', 0x20000, bytes.data() + 8, 8) +
+                                              "\r\nS804000000FB\r\n");
+}
+
 TEST_F(DocumentTransfer, AFailedDownloadSendsNoHintButWritesItsText) {
   bed.ui.hints.clear();
   EXPECT_FALSE(bed.doc.Download(bed.Files().Temp("absent.hex"), true));
@@ -548,7 +599,10 @@ TEST_F(DocumentTransfer, AFailedBlockClosesTheWindowFirst) {
   bed.WriteRam(0, std::vector<std::uint8_t>(0x2000, 0xFF));
   bed.Programmer().AddFault(MakeFault("code=32:sub=00:phase=close:status=1410:times=1"));
   bed.ui.logText.clear();
+  bed.ui.hints.clear();
   EXPECT_FALSE(bed.doc.Download(path, true));
+  // The block's data went to the programmer: the views are told.
+  EXPECT_EQ(bed.ui.hints, std::vector<int>{HINT_RAM_CHANGED});
   EXPECT_TRUE(bed.ui.jobs.at(0)->closed);
   EXPECT_EQ(bed.ui.jobs.at(0)->closedAgain, 0);
   EXPECT_NE(bed.ui.logText.find(">DownLoad"), std::string::npos) << bed.ui.logText;
