@@ -583,6 +583,12 @@ TEST_F(DocumentTransfer, HxwWordsGoIntoTheirTwoPlanesBlockByBlock) {
     bed.Record().dumpMode = c.dumpMode == 3 ? 4 : 3;
     EXPECT_FALSE(bed.doc.Download(path, true));
     EXPECT_NE(bed.ui.logText.find(" Format error (00)"), std::string::npos);
+    // So is a file of bytes on this device.
+    bed.ui.logText.clear();
+    bed.Record().dumpMode = c.dumpMode;
+    WriteFile(path, Hxw('0', 0, c.words - 1, data));
+    EXPECT_FALSE(bed.doc.Download(path, true));
+    EXPECT_NE(bed.ui.logText.find(" Format error (00)"), std::string::npos);
   }
 }
 
