@@ -174,6 +174,17 @@ TEST_F(RamDialogTest, FindReportsTheAddressOrShowsThatNothingWasFound) {
   EXPECT_TRUE(missing.isVisible());
   ASSERT_EQ(1u, bed.boxes.size());
   EXPECT_EQ(bed.boxes[0].rfind("Error:", 0), 0u);
+
+  // A BIG-endian device: the word is the bytes in the order typed.
+  bed.Record().endianMode = ENDIAN_BIG;
+  bed.bed.ui.logText.clear();
+  CRamFindDlg big(bed.Doc());
+  big.show();
+  DialogBed::Click(&big, FindWord);
+  DialogBed::Type(&big, FindData, "4455");
+  DialogBed::Click(&big, IDOK);
+  EXPECT_FALSE(big.isVisible()) << Log();
+  EXPECT_NE(Log().find(" Find address    00003004H"), std::string::npos) << Log();
 }
 
 TEST_F(RamDialogTest, ClearEmptiesTheDevicesRangeWhenItHasAMapFileElseTheWholeRam) {
@@ -307,6 +318,17 @@ TEST_F(RamDialogTest, TwoPlaneDevicesLimitTheFillDataToTheirCells) {
   CRamFindDlg find(bed.Doc());
   EXPECT_EQ("3F", DialogBed::TextOf(&find, FindData));
   EXPECT_EQ(beeps + 1, bed.beeps);
+  // RAM Find looks for the RAM's own bytes: a word wider than the cells is
+  // searched for, not refused.
+  Fill(0x0200, {0x00, 0x00, 0x34, 0x12});
+  find.show();
+  DialogBed::Click(&find, FindWord);
+  DialogBed::Type(&find, Start, "0200");
+  DialogBed::Type(&find, End, "0203");
+  DialogBed::Type(&find, FindData, "1234");
+  DialogBed::Click(&find, IDOK);
+  EXPECT_FALSE(find.isVisible()) << (bed.boxes.size() > 1 ? bed.boxes.back() : Log());
+  EXPECT_NE(Log().find(" Find address    00000202H"), std::string::npos) << Log();
 }
 
 // Set RAM Data writes the chosen cell for every cell width, with the
@@ -353,8 +375,12 @@ TEST_F(RamDialogTest, SetRamDataWritesTheChosenCellOfEveryWidth) {
       DialogBed::Click(&dialog, IDOK);
       EXPECT_FALSE(dialog.isVisible()) << Log();
       EXPECT_EQ(Ram(kCell, 4), c.cell);
-      if (offsetView) EXPECT_EQ(Ram(kCell - kDifference, 4), Bytes(4, 0));
-      if (c.planeOffset) EXPECT_EQ(Ram(kCell + c.planeOffset, 1), Bytes({c.high}));
+      if (offsetView) {
+        EXPECT_EQ(Ram(kCell - kDifference, 4), Bytes(4, 0));
+      }
+      if (c.planeOffset) {
+        EXPECT_EQ(Ram(kCell + c.planeOffset, 1), Bytes({c.high}));
+      }
     }
   }
   EXPECT_TRUE(bed.boxes.empty());

@@ -10,9 +10,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "device/DeviceTestFiles.h"
 #include "operations/DeviceTestBed.h"
 #include "ui/AppDocument.h"
 #include "ui/Messages.h"
@@ -77,6 +79,9 @@ class DialogBed {
     return widget && widget->isEnabled();
   }
 
+  // A download or upload makes the program folder (the bed's temporary
+  // folder) current; the folder of before comes back with the bed.
+  devtest::ScopedCurrentDir currentDir{std::filesystem::current_path().string()};
   DeviceBed bed;
   std::vector<std::string> boxes;  // caption and text
   int beeps = 0;

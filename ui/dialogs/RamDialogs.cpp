@@ -331,16 +331,6 @@ DWORD CDataCommandDlg::DeviceData() const {
                        self->Info().GetEndianMode(self->Device()));
 }
 
-bool CDataCommandDlg::CheckInput() {
-  if (!CRamCommandDlg::CheckInput()) return false;
-  const DWORD mask = FillDataMask(Info().GetDumpMode(Device()), m_format);
-  if (Value(m_dataId) <= mask) return true;
-  ui::ShowMessageBox(kDataTooWideMessage, ui::kErrorCaption, MessageIcon::kError);
-  m_messageShown = true;
-  FocusEdit(m_dataId);
-  return false;
-}
-
 void CDataCommandDlg::StoreRemembered() {
   m_remembered.start = Text(Start);
   m_remembered.end = Text(End);
@@ -372,6 +362,17 @@ CFillDlg::CFillDlg(CWinKVZDoc& document, QWidget* parent)
 void CFillDlg::SetDefaults(const std::string& start, const std::string& end,
                            const std::string& data, BYTE format) {
   SetFillDefaults(start, end, data, format);
+}
+
+bool CFillDlg::CheckInput() {
+  if (!CRamCommandDlg::CheckInput()) return false;
+  // The data goes into the cells: a value wider than they are is refused.
+  const DWORD mask = FillDataMask(Info().GetDumpMode(Device()), m_format);
+  if (Value(m_dataId) <= mask) return true;
+  ui::ShowMessageBox(kDataTooWideMessage, ui::kErrorCaption, MessageIcon::kError);
+  m_messageShown = true;
+  FocusEdit(m_dataId);
+  return false;
 }
 
 int CFillDlg::DataLimit() const {

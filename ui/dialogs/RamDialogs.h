@@ -132,7 +132,6 @@ class CDataCommandDlg : public CRamCommandDlg {
   Q_OBJECT
  public:
   BYTE Format() const { return m_format; }
-  bool CheckInput() override;
 
  protected:
   CDataCommandDlg(int templateId, const char* caption, RamDataValues& remembered, int dataId,
@@ -156,6 +155,7 @@ class CFillDlg : public CDataCommandDlg {
   explicit CFillDlg(CWinKVZDoc& document, QWidget* parent = nullptr);
   static void SetDefaults(const std::string& start, const std::string& end,
                           const std::string& data, BYTE format);
+  bool CheckInput() override;
 
  protected:
   int DataLimit() const override;
