@@ -7,8 +7,10 @@
 #include <QTabWidget>
 
 #include "RamDialogTestBed.h"
+#include "platform/Profile.h"
 #include "ui/LayoutCheck.h"
 #include "ui/UiTestSupport.h"
+#include "ui/dialogs/CommandDlgLogic.h"
 #include "ui/dialogs/DeviceMacroDlg.h"
 
 namespace {
@@ -130,6 +132,52 @@ TEST_F(DeviceMacroDlgTest, TheCounterCountsOnlyAfterProgramAndVerifyWithAMethod)
     CDeviceMacroDlg again(bed.Doc());
     EXPECT_EQ("42", DialogBed::TextOf(&again, DataD7_0));
   }
+}
+
+// With "Input parameter is always saved." on, every OK that passes the
+// input check saves the range; a failed run leaves the counter where it
+// was, a successful one saves the counter it advanced. A start above the
+// end is refused with its message before anything runs.
+TEST_F(DeviceMacroDlgTest, WithTheInputSavedTheRangeAndTheAdvancedCounterGoToTheProfile) {
+  Info().inputParamSave = 1;
+  const std::string section =
+      Info().GetMcuUnitName() + " " + Info().GetDeviceName(Info().selectedDevice);
+  auto saved = [&](const char* key) {
+    platform::ForgetProfileCache(bed.bed.Files().ProfileFile());
+    return bed.bed.Files().Profile(section, key);
+  };
+  CDeviceMacroDlg dialog(bed.Doc());
+  auto* tabs = DialogBed::Find<QTabWidget>(&dialog, PageTabs);
+  SetUpRun(dialog, 16, COUNT_DECIMAL);
+  DialogBed::Type(&dialog, DataD15_8, "00");
+  DialogBed::Type(&dialog, DataD7_0, "99");
+  DialogBed::Type(&dialog, NormalEnd, "3FFF");
+  DialogBed::Click(&dialog, IDOK);
+  ASSERT_TRUE(dialog.isVisible());
+  ASSERT_EQ(1u, bed.boxes.size());
+  EXPECT_EQ("Error:" + StartAboveEndMessage(), bed.boxes[0]);
+  EXPECT_EQ(0, tabs->currentIndex());
+  EXPECT_EQ(0, bed.beeps);
+  EXPECT_EQ("(absent)", saved("NORMAL Macro Addr"));
+  EXPECT_EQ("", Log());
+
+  DialogBed::Type(&dialog, NormalEnd, "1FFFF");  // beyond the device: the run fails
+  DialogBed::Click(&dialog, IDOK);
+  ASSERT_TRUE(dialog.isVisible());
+  ASSERT_EQ(2u, bed.boxes.size());
+  EXPECT_EQ(bed.boxes[1].rfind("Error:", 0), 0u) << bed.boxes[1];
+  EXPECT_EQ("00004000-0001FFFF", saved("NORMAL Macro Addr"));
+  EXPECT_EQ(0x99, RememberedMacroValues().counter.dataD7_0);
+
+  DialogBed::Type(&dialog, NormalEnd, "40FF");
+  DialogBed::Click(&dialog, IDOK);
+  ASSERT_FALSE(dialog.isVisible()) << Log();
+  EXPECT_EQ(bed.bed.Flash(0x40F2, 2), Bytes({0x00, 0x99}));
+  EXPECT_EQ("00004000-000040FF", saved("NORMAL Macro Addr"));
+  EXPECT_EQ("1", saved("Macro Memory count use"));
+  EXPECT_EQ("16", saved("Memory count data length"));
+  EXPECT_EQ("000040F2-01", saved("Memory count data(D15-8)"));
+  EXPECT_EQ("000040F3-00", saved("Memory count data(D7-0)"));
 }
 
 TEST_F(DeviceMacroDlgTest, EmptyOrNonDecimalFieldsShowTheirPageAndNoStepDoesNothing) {

@@ -421,11 +421,11 @@ bool CDeviceMacroDlg::CheckInput() {
   if (!ranges) {
     const int ids[4] = {NormalStart, NormalEnd, BootStart, BootEnd};
     ShowPage(0);
-    if (ranges.problem == InputCheck::kNotHex) {
-      RefuseNotHex(ids[ranges.field]);
-      m_messageShown = true;
-    } else {
+    if (ranges.problem == InputCheck::kEmpty) {
       FocusEdit(ids[ranges.field]);
+    } else {
+      RefuseField(ranges, ids[ranges.field]);  // not hexadecimal, or the start above the end
+      m_messageShown = true;
     }
     return false;
   }
