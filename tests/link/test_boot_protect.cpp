@@ -272,7 +272,8 @@ TEST_F(ProtectChecks, TheBlockCheckTestsOnlyBlocksBelowTheSeriesLimit) {
 using BootOnTarget = EmulatedBed;
 
 // KM16X64 on the serial unit: boot version and boot download commands,
-// the boot program BTK16110.MOT (version 0x110) at RAM address 0.
+// the boot program BTK16110.MOT (version 0x110) at RAM address 0x70000,
+// clear of the flash image the MCU offset puts at RAM 0.
 class SerialUnitDevice : public EmulatedBed {
  protected:
   void Prepare(const std::vector<std::string>& presets) {
@@ -288,7 +289,7 @@ TEST_F(SerialUnitDevice, PreparationDownloadsAnOlderDevicesBootProgram) {
   Prepare({"boot-version=10F"});
   ASSERT_TRUE(Link().PrepareDevice(Block(0xF00000, 0xF0FFFF), 0x83));
   EXPECT_EQ(Downloads(), 1u);
-  const auto expected = emu_->programmer.ReadRam(0, kBootBytes);
+  const auto expected = emu_->programmer.ReadRam(0x70000, kBootBytes);
   EXPECT_TRUE(OnTarget([&](emu::TargetDevice& t) { return t.bootProgram == expected; }));
   EXPECT_TRUE(Link().BootVersion());
   EXPECT_NE(theLogMessage.text.find(" Version : Ver.1.0F"), std::string::npos);

@@ -374,9 +374,9 @@ class SerialUnitFlash : public FlashDialogs {
 TEST_F(SerialUnitFlash, TheHighSpeedVerifyTypeChosenInTheListRunsTheCrcVerify) {
   WriteProfile("[COM I/F]\nI/F Type=RS-232C\nCom Port=1\nBaud Rate=115200\n"
                "[M16-SERIAL]\nDevice Type=KM16X64\n"
-               // The device's flash at F00000 is programmer RAM from 20000, clear
-               // of the boot program that its preparation downloads at 0.
-               "[M16-SERIAL KM16X64]\nMcu Base Addr1=00020000\nMcu Offset Addr1=00F00000\n");
+               // The device's own MCU offset, as the Offset dialog proposes it:
+               // its flash at F00000 is programmer RAM from 0.
+               "[M16-SERIAL KM16X64]\nMcu Base Addr1=00000000\nMcu Offset Addr1=00F00000\n");
   ASSERT_TRUE(StartEmulator());
   ASSERT_TRUE(Start()) << (boxes.empty() ? "" : boxes[0]);
   logMark = LogText().size();
@@ -396,8 +396,13 @@ TEST_F(SerialUnitFlash, TheHighSpeedVerifyTypeChosenInTheListRunsTheCrcVerify) {
   const std::string log = NewLog();
   EXPECT_FALSE(verify.isVisible()) << (boxes.empty() ? "" : boxes[0]) << log;
   EXPECT_NE(std::string::npos, log.find(">CRC sum Verify Check")) << log;
+  // The preparation put the device's boot program at its own RAM address,
+  // clear of the user's data that the verify compares.
+  EXPECT_EQ(emu::WithTarget(programmer, [](emu::TargetDevice& t) { return t.bootProgram; }),
+            programmer.ReadRam(0x70000, 0x20));
+  EXPECT_EQ(std::vector<std::uint8_t>(0x100, 0xFF), programmer.ReadRam(0, 0x100));
   // One RAM byte differs: the CRCs differ and the dialog stays open.
-  ASSERT_TRUE(programmer.WriteRam(0x20010, {0x00}));
+  ASSERT_TRUE(programmer.WriteRam(0x10, {0x00}));
   CVerifyDlg again(Document(), &MainFrame());
   again.show();
   EXPECT_EQ("CRC sum Verify Check", Find<QComboBox>(&again, flashctl::VerifyTypeList)->currentText());
