@@ -4,6 +4,7 @@
 // sections that the fixture tables do not hold.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -236,6 +237,93 @@ TEST_F(TableKeys, CommandSections) {
        }},
   };
   Check(std::begin(cases), std::end(cases));
+}
+
+// The record accessors read what the table file set: one row per accessor,
+// the block that sets its field, and the value it must give for the device
+// read from that block. The same accessor on a block without the key or
+// section gives the default.
+TEST_F(TableKeys, AccessorsReadWhatTheTableSets) {
+  using Get = std::function<std::int64_t(const CMcuInfo&)>;
+  struct Row {
+    const char* name;
+    Get get;
+    const char* block;
+    std::int64_t value, absent;
+  };
+#define ACC(Accessor) #Accessor, [](const CMcuInfo& i) { return std::int64_t(i.Accessor(0)); }
+  const Row rows[] = {
+      {ACC(CanErase), "[Erase Comm. BOOT]\n", 1, 0},
+      {ACC(CanReadBlankVerify), "[Read Comm. BOOT]\n", 1, 0},
+      {ACC(CanProgram), "[Program Comm. BOOT]\n", 1, 0},
+      {ACC(CanBlockSet), "[BlockSet Comm. BOOT]\n", 1, 0},
+      {ACC(CanBpSet), "[BPbitSet Comm. BOOT]\n", 1, 0},
+      {ACC(CanBootRead), "[BOOT Read Comm.]\n", 1, 0},
+      {ACC(CanBootSumRead), "[BOOT Checksum Read Comm.]\n", 1, 0},
+      {ACC(CanHiSpeedVerify), "[Hi-Speed Verify Comm.]\n", 1, 0},
+      {ACC(CanBootBlank), "[Boot Blank check Comm.]\n", 1, 0},
+      {ACC(CanAllBlockBlank), "[All Block Blank check Comm.]\n", 1, 0},
+      {ACC(CanCrcSumRead), "[CRC Checksum Read Comm.]\n", 1, 0},
+      {ACC(CanCheckSumRead), "[CheckSum Read Comm.]\n", 1, 0},
+      {ACC(HasIdCode), "[ID Comm.]\n", 1, 0},
+      {ACC(CanCompoundChecksums), "Checksum Comp.Ctrl=ENABLE\n", 1, 0},
+      {ACC(HasProtectBitWrite), "Read protect check=ENABLE\n", 1, 0},
+      {ACC(GetHiSpeedVerifyType), "[Hi-Speed Verify Comm.]\nHi Speed Verify Type=CRC\n", 2, 0},
+      {ACC(HasClockTiming), "Clock timing H/L=ENABLE\n", 1, 0},
+      {ACC(HasClockAtmMode), "Clock ATM mode=ENABLE\n", 1, 0},
+      {ACC(GetLockType), "Lock type=ENABLE\n", 1, 0},
+      {ACC(GetDumpMode), "Dump mode=WORD\n", 1, 0},
+      {ACC(GetEndianMode), "Endian mode=BIG\n", 1, 0},
+      {ACC(GetChecksumType), "Checksum type=WORD\n", 1, 0xFF},
+      {ACC(GetVddInOutType), "VDD In/Output Type=In/3.3V/5V\n", 3, 0},
+      {ACC(GetAutoExchange), "Auto Exchange=ENABLE\n", 1, 0},
+      {ACC(CanRamExchange), "Exchange comm.=ENABLE\n", 1, 0},
+      {ACC(CanDeviceEntry), "Device manual entry=ENABLE\n", 1, 0},
+      {ACC(GetReadProtectAddress), "Read protect address=3FFE0\n", 0x3FFE0, 0},
+      {ACC(GetReadProtectBit), "Read protect bit=12345\n", 0x2345, 0xFFFF},
+      {ACC(Get4BitProtectBit), "[Read Comm. NORMAL]\n4bit Protect bit=F\n", 0xF, 0xFFFF},
+      {ACC(HasMapFile), "Map File=M.MOT\n", 1, 0},
+      {ACC(GetVddOutput), "VDD output=33\n", 33, 0},
+      {ACC(GetVppOutput), "VPP output=125\n", 125, 0},
+      {ACC(GetNormal2Start), "NORMAL address2=10000-1FFFF\n", 0x10000, 0},
+      {ACC(GetNormal2End), "NORMAL address2=10000-1FFFF\n", 0x1FFFF, 0},
+      {ACC(GetBootStart), "BOOT address=1000-1FFF\n", 0x1000, 0},
+      {ACC(GetBootEnd), "BOOT address=1000-1FFF\n", 0x1FFF, 0},
+      {ACC(GetOsdStart), "OSD address=40000-403FF\n", 0x40000, 0},
+      {ACC(GetOsdEnd), "OSD address=40000-403FF\n", 0x403FF, 0},
+      {ACC(GetEntryAlgorithm1), "Entry algorithm=10-11\n", 0x10, 0},
+      {ACC(GetEntryAlgorithm2), "Entry algorithm=10-11\n", 0x11, 0},
+      {ACC(GetMemSetNormalAlgorithm), "[Program Comm. NORMAL]\nCommand algorithm=140\n", 0x40, 0},
+      {ACC(GetShortProgramAlgorithm), "[Short Program Comm.]\nCommand algorithm=1F5\n", 0xF5, 0},
+  };
+#undef ACC
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_TRUE(LoadBlock(r.block));
+    EXPECT_EQ(r.get(info), r.value);
+    ASSERT_TRUE(LoadBlock(""));
+    EXPECT_EQ(r.get(info), r.absent);
+  }
+
+  using GetText = std::function<std::string(const CMcuInfo&)>;
+  const struct {
+    const char* name;
+    const char* block;
+    GetText get;
+    const char* value;
+  } texts[] = {
+      {"GetMapFileName", "Map File=M.MOT\n", [](const CMcuInfo& i) { return i.GetMapFileName(0); }, "M.MOT"},
+      {"GetBootDownloadFile", "[BOOT Version Comm.]\nDownLoad File=B1.MOT\n",
+       [](const CMcuInfo& i) { return i.GetBootDownloadFile(0); }, "B1.MOT"},
+      {"GetAreaKind", "Rom type=FLASH NORMAL\n", [](const CMcuInfo& i) { return i.GetAreaKind(0); }, "NORMAL"},
+      {"GetPnc5Label", "PNC5 LABEL=P5\n", [](const CMcuInfo& i) { return i.GetPnc5Label(0); }, "P5"},
+      {"GetEresLabel", "ERES LABEL=RES\n", [](const CMcuInfo& i) { return i.GetEresLabel(0); }, "RES"},
+  };
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.name);
+    ASSERT_TRUE(LoadBlock(t.block));
+    EXPECT_EQ(t.get(info), t.value);
+  }
 }
 
 }  // namespace
