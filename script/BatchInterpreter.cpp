@@ -39,7 +39,7 @@ void CBatchInterpreter::SetScriptError_(DWORD status, const std::string& detail)
   theLogMessage.error = detail.empty() ? format : platform::Format(format, {detail});
 }
 
-bool CBatchInterpreter::Refuse_() {
+bool CBatchInterpreter::SetInvalidCommandError() {
   SetScriptError_(kScriptInvalidCommand);
   return false;
 }
@@ -57,18 +57,29 @@ bool CBatchInterpreter::Dispatch_(std::vector<std::string>& tokens) {
     SetScriptError_(kScriptInvalidCommand);
     return false;
   }
-  const int count = ArgumentCountOf(code);
-  if (count > 0) {
-    if (tokens.size() - 1 > static_cast<std::size_t>(count)) {
-      SetScriptError_(kScriptBadArgument);
-      return false;
-    }
-    tokens.resize(static_cast<std::size_t>(count) + 1);
-  }
+  if (!CheckArgCount(code, tokens)) return false;
+  PadArgs(code, tokens);
   const std::vector<std::string> args(tokens.begin() + 1, tokens.end());
   const bool ok = RunHandler_(code, args);
   if (ok) platform::Sleep(kPauseAfterCommandMs);
   return ok;
+}
+
+// A keyword of count 0 or -1 takes any number of arguments and ignores the
+// extra ones; any other count is the most it takes.
+bool CBatchInterpreter::CheckArgCount(WORD code, const std::vector<std::string>& tokens) {
+  const int count = ArgumentCountOf(code);
+  if (count <= 0 || tokens.size() - 1 <= static_cast<std::size_t>(count)) return true;
+  SetScriptError_(kScriptBadArgument);
+  return false;
+}
+
+// Missing arguments become empty ones (the handler's defaults), so every
+// handler can read all of its arguments.
+void CBatchInterpreter::PadArgs(WORD code, std::vector<std::string>& tokens) {
+  const int count = ArgumentCountOf(code);
+  if (count > 0 && tokens.size() < static_cast<std::size_t>(count) + 1)
+    tokens.resize(static_cast<std::size_t>(count) + 1);
 }
 
 // ---- Shared argument rules ----
@@ -101,7 +112,7 @@ bool CBatchInterpreter::Decimal_(const std::string& text, DWORD fallback, DWORD&
   return true;
 }
 
-bool CBatchInterpreter::AreaArgument_(const std::string& text, int& area) {
+bool CBatchInterpreter::ParseAreaArgument(const std::string& text, int& area) {
   area = 0;
   if (text.empty()) return true;
   bool boot = false;
@@ -119,12 +130,12 @@ bool CBatchInterpreter::AreaArgument_(const std::string& text, int& area) {
   return true;
 }
 
-DWORD CBatchInterpreter::AreaStart_(int area) const {
+DWORD CBatchInterpreter::GetAreaStart(int area) const {
   const CMcuInfo& info = m_doc.m_mcuInfo;
   return area == 1 ? info.GetBootStart(info.selectedDevice) : info.GetNormalStart(info.selectedDevice);
 }
 
-DWORD CBatchInterpreter::AreaEnd_(int area) const {
+DWORD CBatchInterpreter::GetAreaEnd(int area) const {
   const CMcuInfo& info = m_doc.m_mcuInfo;
   return area == 1 ? info.GetBootEnd(info.selectedDevice) : info.GetNormalEnd(info.selectedDevice);
 }

@@ -63,18 +63,20 @@ class CBatchInterpreter {
 
  private:
   bool Dispatch_(std::vector<std::string>& tokens);
+  bool CheckArgCount(WORD code, const std::vector<std::string>& tokens);
+  void PadArgs(WORD code, std::vector<std::string>& tokens);
   bool RunHandler_(WORD code, const std::vector<std::string>& args);
   // The status and its text from the error table, "\n" appended.
   void SetScriptError_(DWORD status, const std::string& detail = "");
-  bool Refuse_();  // 0xC000: the device has no such command
+  bool SetInvalidCommandError();  // 0xC000: the device has no such command
   // 0xC00000, the text of 0xC000 written to the log at once.
   bool LogRefusal_();
 
   // Shared argument rules.
   int Area_(const std::string& text) const;
-  bool AreaArgument_(const std::string& text, int& area);
-  DWORD AreaStart_(int area) const;
-  DWORD AreaEnd_(int area) const;
+  bool ParseAreaArgument(const std::string& text, int& area);
+  DWORD GetAreaStart(int area) const;
+  DWORD GetAreaEnd(int area) const;
   // Hexadecimal argument: empty gives the default; a text that is not
   // hexadecimal (a trailing "H" allowed) is 0xC001 and FALSE.
   bool Hex_(const std::string& text, DWORD fallback, DWORD& value);

@@ -243,11 +243,11 @@ bool IsRawFrameForm(const std::string& line) {
 
 bool CBatchInterpreter::FlashCommand_(WORD code, const std::vector<std::string>& args) {
   int area = 0;
-  if (!AreaArgument_(args[2], area)) return false;
+  if (!ParseAreaArgument(args[2], area)) return false;
   CommandParams params;
   params.area = area;
-  if (!Hex_(args[0], AreaStart_(area), params.rangeStart) ||
-      !Hex_(args[1], AreaEnd_(area), params.rangeEnd))
+  if (!Hex_(args[0], GetAreaStart(area), params.rangeStart) ||
+      !Hex_(args[1], GetAreaEnd(area), params.rangeEnd))
     return false;
   switch (code) {
     case sc::kRead:
@@ -269,10 +269,10 @@ bool CBatchInterpreter::ShortCommand_(WORD code, const std::vector<std::string>&
   const CMcuInfo& info = m_doc.m_mcuInfo;
   const CMcuDevice device = info.GetDevice(info.selectedDevice);
   const bool reads = code == sc::kShortRead;
-  if (!(reads ? device.shortReadPresent : device.shortProgramPresent)) return Refuse_();
+  if (!(reads ? device.shortReadPresent : device.shortProgramPresent)) return SetInvalidCommandError();
   CommandParams params;
   params.command = reads ? kOpShortRead : kOpShortProgram;
-  if (!Hex_(args[0], AreaStart_(0), params.rangeStart) ||
+  if (!Hex_(args[0], GetAreaStart(0), params.rangeStart) ||
       !Hex_(args[1], params.rangeStart + 0xFD, params.rangeEnd))
     return false;
   return reads ? m_doc.Read(params, true) : m_doc.Program(params, true, true);
@@ -282,11 +282,11 @@ bool CBatchInterpreter::Blank_(const std::vector<std::string>& args) {
   const CMcuInfo& info = m_doc.m_mcuInfo;
   const int d = info.selectedDevice;
   int area = 0;
-  if (!AreaArgument_(args[2], area)) return false;
+  if (!ParseAreaArgument(args[2], area)) return false;
   CommandParams params;
   params.area = area;
-  if (!Hex_(args[0], AreaStart_(area), params.rangeStart) ||
-      !Hex_(args[1], AreaEnd_(area), params.rangeEnd))
+  if (!Hex_(args[0], GetAreaStart(area), params.rangeStart) ||
+      !Hex_(args[1], GetAreaEnd(area), params.rangeEnd))
     return false;
   const bool hiSpeed = info.hiSpeedBlank == 1;
   const bool allBlock = info.allBlockBlank == 1;
@@ -296,8 +296,8 @@ bool CBatchInterpreter::Blank_(const std::vector<std::string>& args) {
   params.command = command;
   const BYTE type = static_cast<BYTE>(command & 0xFF);
   if (!hiSpeed && allBlock) {
-    params.rangeStart = AreaStart_(area);
-    params.rangeEnd = AreaEnd_(area);
+    params.rangeStart = GetAreaStart(area);
+    params.rangeEnd = GetAreaEnd(area);
     if (area == 0)
       return m_doc.BlankAllBlocks(params, params.rangeStart, params.rangeEnd, true, true, type);
   }
@@ -307,12 +307,12 @@ bool CBatchInterpreter::Blank_(const std::vector<std::string>& args) {
 bool CBatchInterpreter::DeviceMacro_(const std::vector<std::string>& args) {
   const CMcuInfo& info = m_doc.m_mcuInfo;
   int area = 0;
-  if (!AreaArgument_(args[3], area)) return false;
+  if (!ParseAreaArgument(args[3], area)) return false;
   CommandParams params;
   params.command = kOpDeviceMacro;
   params.area = area;
-  if (!Hex_(args[0], AreaStart_(area), params.rangeStart) ||
-      !Hex_(args[1], AreaEnd_(area), params.rangeEnd))
+  if (!Hex_(args[0], GetAreaStart(area), params.rangeStart) ||
+      !Hex_(args[1], GetAreaEnd(area), params.rangeEnd))
     return false;
   params.options = MacroSteps(args[2], info.CanErase(info.selectedDevice));
   return m_doc.DeviceMacro(params, true);
@@ -323,7 +323,7 @@ bool CBatchInterpreter::DeviceMacro_(const std::vector<std::string>& args) {
 bool CBatchInterpreter::Erase_(const std::vector<std::string>& args) {
   const CMcuInfo& info = m_doc.m_mcuInfo;
   int area = 0;
-  if (!AreaArgument_(args[1], area)) return false;
+  if (!ParseAreaArgument(args[1], area)) return false;
   std::string name = args[0];
   if (platform::EqualsNoCase(name, "All")) name = "All Erase";
   else if (platform::EqualsNoCase(name, "OSD")) name = "All Erase(OSD)";
@@ -369,19 +369,19 @@ bool CBatchInterpreter::Erase_(const std::vector<std::string>& args) {
 
 bool CBatchInterpreter::BlockSet_(const std::vector<std::string>& args, bool bpSet) {
   int area = 0;
-  if (!AreaArgument_(args[2], area)) return false;
+  if (!ParseAreaArgument(args[2], area)) return false;
   DWORD address = 0;
-  if (!Hex_(args[0], AreaStart_(area), address)) return false;
+  if (!Hex_(args[0], GetAreaStart(area), address)) return false;
   const int write = IsWordMode(args[1]) ? 1 : 0;
   return bpSet ? m_doc.BpSet(address, write, area) : m_doc.BlockSet(address, write, area);
 }
 
 bool CBatchInterpreter::BootRead_(const std::vector<std::string>& args) {
   const CMcuInfo& info = m_doc.m_mcuInfo;
-  if (!info.CanBootRead(info.selectedDevice)) return Refuse_();
+  if (!info.CanBootRead(info.selectedDevice)) return SetInvalidCommandError();
   DWORD first = 0;
   DWORD last = 0;
-  if (!Hex_(args[0], AreaStart_(1), first) || !Hex_(args[1], AreaEnd_(1), last)) return false;
+  if (!Hex_(args[0], GetAreaStart(1), first) || !Hex_(args[1], GetAreaEnd(1), last)) return false;
   return m_doc.BootRead(first, last, true);
 }
 
@@ -398,7 +398,7 @@ bool CBatchInterpreter::DeviceMemset_(const std::vector<std::string>& args) {
   int area = 0;
   DWORD address = 0;
   DWORD data = 0;
-  if (!AreaArgument_(args[2], area) || !Hex_(args[0], 0, address) || !Hex_(args[1], 0xFFFF, data))
+  if (!ParseAreaArgument(args[2], area) || !Hex_(args[0], 0, address) || !Hex_(args[1], 0xFFFF, data))
     return false;
   return m_doc.CustomProgram(address, data, area, true);
 }
@@ -406,14 +406,14 @@ bool CBatchInterpreter::DeviceMemset_(const std::vector<std::string>& args) {
 bool CBatchInterpreter::DeviceMemread_(const std::vector<std::string>& args) {
   int area = 0;
   DWORD address = 0;
-  if (!AreaArgument_(args[1], area) || !Hex_(args[0], 0, address)) return false;
+  if (!ParseAreaArgument(args[1], area) || !Hex_(args[0], 0, address)) return false;
   return m_doc.CustomRead(address, area, true);
 }
 
 bool CBatchInterpreter::CrcSumRead_(const std::vector<std::string>& args) {
   DWORD start = 0;
   DWORD end = 0;
-  if (!Hex_(args[0], AreaStart_(0), start) || !Hex_(args[1], AreaEnd_(0), end)) return false;
+  if (!Hex_(args[0], GetAreaStart(0), start) || !Hex_(args[1], GetAreaEnd(0), end)) return false;
   return m_doc.CrcSumRead(start, end, true);
 }
 
@@ -461,7 +461,7 @@ bool CBatchInterpreter::InitPnc_(const std::vector<std::string>& args) {
 bool CBatchInterpreter::DeviceEntryOn_() {
   CMcuInfo& info = m_doc.m_mcuInfo;
   const int d = info.selectedDevice;
-  if (!info.CanDeviceEntry(d)) return Refuse_();
+  if (!info.CanDeviceEntry(d)) return SetInvalidCommandError();
   if (info.deviceEntryOn == 1) {
     SetScriptError_(kScriptEntryCompleted, "on");
     return false;
@@ -483,7 +483,7 @@ bool CBatchInterpreter::DeviceEntryOn_() {
 
 bool CBatchInterpreter::DeviceEntryOff_() {
   CMcuInfo& info = m_doc.m_mcuInfo;
-  if (!info.CanDeviceEntry(info.selectedDevice)) return Refuse_();
+  if (!info.CanDeviceEntry(info.selectedDevice)) return SetInvalidCommandError();
   if (info.deviceEntryOn != 1) {
     SetScriptError_(kScriptEntryCompleted, "off");
     return false;
@@ -524,7 +524,7 @@ bool CBatchInterpreter::Debug_(WORD code, const std::vector<std::string>& args) 
     case sc::kDebugErase: {
       DebugEraseParams params;
       DWORD algorithm = 0;
-      if (!Hex_(args[0], AreaStart_(0), params.address) ||
+      if (!Hex_(args[0], GetAreaStart(0), params.address) ||
           !Hex_(args[2], info.GetEraseNormalAllAlgorithm(d), algorithm))
         return false;
       params.eraseType = platform::EqualsNoCase(args[1], "BLOCK") ? 1 : 0;
@@ -537,7 +537,7 @@ bool CBatchInterpreter::Debug_(WORD code, const std::vector<std::string>& args) 
       DWORD algorithm = 0;
       const DWORD fallback = code == sc::kDebugBlock ? info.GetBlockSetNormalAlgorithm(d)
                                                      : info.GetBpSetNormalAlgorithm(d);
-      if (!Hex_(args[0], AreaStart_(0), params.address) || !Hex_(args[2], fallback, algorithm))
+      if (!Hex_(args[0], GetAreaStart(0), params.address) || !Hex_(args[2], fallback, algorithm))
         return false;
       params.mode = IsWordMode(args[1]) ? 1 : 0;
       params.algorithm = static_cast<BYTE>(algorithm);
@@ -550,7 +550,7 @@ bool CBatchInterpreter::Debug_(WORD code, const std::vector<std::string>& args) 
       DWORD algorithm = 0;
       const DWORD fallback = code == sc::kDebugProgram ? info.GetProgramNormalAlgorithm(d)
                                                        : info.GetReadNormalAlgorithm(d);
-      if (!Hex_(args[0], AreaStart_(0), params.start) || !Hex_(args[1], AreaEnd_(0), params.end) ||
+      if (!Hex_(args[0], GetAreaStart(0), params.start) || !Hex_(args[1], GetAreaEnd(0), params.end) ||
           !Hex_(args[2], 0, offset) || !Hex_(args[3], fallback, algorithm))
         return false;
       params.ramAddress = offset + info.GetMapRamAddress(d);
