@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/AppTestBed.h"
+#include "settings/AppSettings.h"
+#include "ui/ChildFrame.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
 #include "ui/KeyStatePanes.h"
@@ -157,6 +159,39 @@ TEST_F(FrameDetails, AcceleratorsReachTheirCommandsWhileAChildWindowIsActive) {
             << frame->Title() << ": " << action->text().toStdString() << " takes "
             << key.toString().toStdString();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A child window maximized when it closes keeps the placement it had saved
+// before; one closed in its normal state saves where it stands.
+TEST_F(FrameDetails, AChildWindowMaximizedAtItsCloseKeepsItsEarlierPlacement) {
+  StartScriptMode();
+  ASSERT_NE(LogView(), nullptr);
+  CChildFrame* log = nullptr;
+  for (CChildFrame* frame : MainFrame().ChildFrames())
+    if (frame->View() && frame->View()->Kind() == ViewKind::kLog) log = frame;
+  ASSERT_NE(log, nullptr);
+  const std::string key = log->Traits().placementKey;
+
+  log->showNormal();
+  log->setGeometry(30, 40, 420, 260);
+  QApplication::processEvents();
+  ASSERT_TRUE(log->SavePlacement());
+  WindowPlacement before;
+  ASSERT_TRUE(CWinKVZAppSettings::LoadWindowPlacement(key, &before));
+
+  log->showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(log->isMaximized());
+  EXPECT_FALSE(log->SavePlacement());
+  log->close();
+  QApplication::processEvents();
+  WindowPlacement after;
+  ASSERT_TRUE(CWinKVZAppSettings::LoadWindowPlacement(key, &after));
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace
