@@ -216,6 +216,24 @@ TEST_F(EnvSettingLogicTest, InterfaceClosedStoresTheInterfaceAndTheScriptSetting
   EXPECT_EQ("<absent>", ProfileValue("F8-UNIT", "Device Type"));
 }
 
+// A line speed the programmer does not take (a hand-edited profile) would
+// fail every start-up; the list shows and OK stores the default 9600 instead.
+// A port beyond the list (COM10 and up name real ports) is kept.
+TEST_F(EnvSettingLogicTest, AStoredSpeedTheListLacksBecomes9600WhileAStoredPortIsKept) {
+  for (const int stored : {123, 0, -1, 230400}) {
+    SCOPED_TRACE(stored);
+    CurrentSettings.isRs232c = 1;
+    CurrentSettings.comPort = 12;
+    CurrentSettings.baudRate = stored;
+    EnvSettingLogic logic = Open(1, false);
+    EXPECT_EQ("9600bps", SelectedText(logic.Control(BaudRateList)));
+    EXPECT_EQ("<none>", SelectedText(logic.Control(ComPortList)));
+    logic.Ok(false);
+    EXPECT_EQ(9600, CurrentSettings.baudRate);
+    EXPECT_EQ(12, CurrentSettings.comPort);
+  }
+}
+
 TEST_F(EnvSettingLogicTest, ClockSpeedShownAndStoredAgreeUpToTheDeviceMaximum) {
   EnvSettingLogic logic = Open(1);
   logic.WorkingInfo().devices[0].maxClockSpeed = 3;  // 1Mbps at most

@@ -655,7 +655,9 @@ void EnvSettingLogic::FillHostPage() {
                  {"38400bps", 38400},
                  {"57600bps", 57600},
                  {"115200bps", 115200}};
-  SelectValue(BaudRateList, CurrentSettings.baudRate);
+  // The programmer takes only the listed speeds: a stored speed it does not
+  // take would fail every start-up, so the list falls back to 9600.
+  SelectValueOrFirst(BaudRateList, CurrentSettings.baudRate);
   SelectBaudRate(rates.selection);
 }
 
