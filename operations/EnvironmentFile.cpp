@@ -23,12 +23,12 @@ std::string SystemErrorText() {
 
 // Writes `text` (LF line ends, written as CR LF) to the file, or after its
 // present bytes. The file is replaced whole: a write that fails half-way
-// (a full disk) leaves the file as it was.
+// (a full disk) leaves the file as it was. A new file gets `newFileMode`.
 bool WriteText(const std::string& path, const std::string& text, bool append,
-               std::string& errorText) {
+               std::string& errorText, unsigned newFileMode = 0666) {
   errorText.clear();
   errno = 0;
-  if (platform::WriteCrLfTextAtomic(path, text, append)) return true;
+  if (platform::WriteCrLfTextAtomic(path, text, append, newFileMode)) return true;
   errorText = SystemErrorText();
   return false;
 }
@@ -84,7 +84,10 @@ std::string FormatOffsetBlock(const EnvOffsetBlock& block) {
 bool WriteEnvironmentFile(CMcuInfo& info, const std::string& path, std::string& errorText) {
   errorText.clear();
   if (path.empty()) return false;
-  if (!WriteText(path, FormatEnvironmentBlocks(info), false, errorText)) return false;
+  // The file holds the ID code as it is: a new file with a code is for its
+  // owner's eyes only (a file that existed keeps its permissions).
+  const unsigned mode = info.GetIdCode().empty() ? 0666 : 0600;
+  if (!WriteText(path, FormatEnvironmentBlocks(info), false, errorText, mode)) return false;
   info.envFilePath = path;
   info.offsetBlockPending = 1;
   return true;

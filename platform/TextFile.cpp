@@ -148,7 +148,7 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& target
 
 }  // namespace
 
-bool AtomicFileWriter::Open(const std::string& path) {
+bool AtomicFileWriter::Open(const std::string& path, unsigned newFileMode) {
   Abandon();
   if (path.empty()) return false;
   // A link is kept a link: the file it names is the one replaced.
@@ -175,7 +175,8 @@ bool AtomicFileWriter::Open(const std::string& path) {
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temp_ = JoinPath(folder_, "." + FileNameOf(target_) + kTempMark + std::to_string(getpid()) +
                                   "_" + std::to_string(counter.fetch_add(1)));
-    fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+              existed ? 0600 : static_cast<mode_t>(newFileMode & 0777));
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
@@ -231,12 +232,13 @@ void AtomicFileWriter::Abandon() {
   ok_ = false;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned newFileMode) {
   AtomicFileWriter file;
-  return file.Open(path) && file.Write(bytes) && file.Commit();
+  return file.Open(path, newFileMode) && file.Write(bytes) && file.Commit();
 }
 
-bool WriteCrLfTextAtomic(const std::string& path, std::string_view text, bool append) {
+bool WriteCrLfTextAtomic(const std::string& path, std::string_view text, bool append,
+                         unsigned newFileMode) {
   std::string bytes;
   if (append && access(path.c_str(), F_OK) == 0) {
     std::FILE* old = OpenRegularFileStream(path);
@@ -258,7 +260,7 @@ bool WriteCrLfTextAtomic(const std::string& path, std::string_view text, bool ap
     bytes.push_back(c);
     lastWasCR = c == '\r';
   }
-  return WriteFileAtomic(path, bytes);
+  return WriteFileAtomic(path, bytes, newFileMode);
 }
 
 }  // namespace platform

@@ -53,13 +53,15 @@ class TextWriter {
 };
 
 // Writes a whole file atomically (temporary file in the same folder, then
-// rename). The bytes are written as given.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// rename). The bytes are written as given. A new file gets newFileMode
+// (less the umask); a file that existed keeps its permissions.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned newFileMode = 0666);
 
 // Writes a text file (LF line ends written as CR LF, as TextWriter writes
 // them) atomically; with `append` the file's present bytes come first. A
 // failed write leaves the file exactly as it was (FALSE, errno set).
-bool WriteCrLfTextAtomic(const std::string& path, std::string_view text, bool append);
+bool WriteCrLfTextAtomic(const std::string& path, std::string_view text, bool append,
+                         unsigned newFileMode = 0666);
 
 // The same in steps, for files written piece by piece: Open makes the
 // temporary file (FALSE, errno set, when the target may not be written),
@@ -72,7 +74,7 @@ class AtomicFileWriter {
   ~AtomicFileWriter() { Abandon(); }
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
-  bool Open(const std::string& path);
+  bool Open(const std::string& path, unsigned newFileMode = 0666);
   bool Write(std::string_view bytes);
   bool Commit();
   void Abandon();

@@ -2,6 +2,8 @@
 // file written, read back and applied by the document.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -130,6 +132,33 @@ TEST(EnvironmentFileFormat, AWriteFailingHalfWayLeavesTheOldFile) {
   }
   EXPECT_EQ(ReadBytes(path), old);
   EXPECT_EQ(info.offsetBlockPending, 0);
+}
+
+TEST(EnvironmentFileFormat, ANewFileWithAnIdCodeIsForItsOwnerOnly) {
+  TestFiles files;
+  CMcuInfo info = WorkingCopy();
+  const mode_t umaskBefore = ::umask(022);
+  auto modeOf = [](const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 07777;
+  };
+  std::string error;
+  const std::string secret = files.Temp("secret.kvi");
+  ASSERT_TRUE(WriteEnvironmentFile(info, secret, error)) << error;
+  EXPECT_EQ(modeOf(secret), 0600u);
+  ASSERT_TRUE(AppendOffsetBlock(info, secret, Offsets(), error)) << error;
+  EXPECT_EQ(modeOf(secret), 0600u);
+
+  info.idCode.clear();
+  const std::string open = files.Temp("open.kvi");
+  ASSERT_TRUE(WriteEnvironmentFile(info, open, error)) << error;
+  EXPECT_EQ(modeOf(open), 0644u);
+  // A file that existed keeps the permissions its owner gave it.
+  ::chmod(open.c_str(), 0640);
+  info.idCode = "1234";
+  ASSERT_TRUE(WriteEnvironmentFile(info, open, error)) << error;
+  EXPECT_EQ(modeOf(open), 0640u);
+  ::umask(umaskBefore);
 }
 
 TEST(EnvironmentFileFormat, KeyLookUp) {
