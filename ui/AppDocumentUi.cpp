@@ -76,6 +76,9 @@ void CAppDocumentUi::PumpWaitingMessages() { QCoreApplication::processEvents(); 
 
 namespace {
 
+// Job windows held by their jobs.
+int g_jobWindowsHeld = 0;
+
 // A job window as the job sees it: the window may be gone (the user's
 // Cancel deletes it), so it is held weakly; the cancel flag is this
 // object's.
@@ -83,9 +86,13 @@ class JobWindow : public IJobWindow {
  public:
   template <class Open>
   explicit JobWindow(Open open) {
+    ++g_jobWindowsHeld;
     m_window = open(&m_cancelFlag);
   }
-  ~JobWindow() override { Close(); }
+  ~JobWindow() override {
+    Close();
+    --g_jobWindowsHeld;
+  }
   bool IsOpen() const { return !m_window.isNull(); }
 
   void SetProgress(int percent) override {
@@ -112,6 +119,8 @@ class JobWindow : public IJobWindow {
 };
 
 }  // namespace
+
+bool CAppDocumentUi::JobRunning() { return g_jobWindowsHeld > 0; }
 
 std::unique_ptr<IJobWindow> CAppDocumentUi::OpenProgressWindow(const std::string& message,
                                                                const std::string& caption) {

@@ -45,6 +45,10 @@ class CAppDocumentUi : public ILogWindow,
   std::unique_ptr<IJobWindow> OpenProgressWindow(const std::string& message,
                                                  const std::string& caption) override;
   std::unique_ptr<IJobWindow> OpenCancelWindow(const std::string& caption) override;
+  // TRUE while a job holds its window, that is while the job may let the
+  // events run in the middle of a programmer command: no window may talk
+  // to the programmer from an event then.
+  static bool JobRunning();
 
  private:
   CWinKVZApp& m_app;

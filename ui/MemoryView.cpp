@@ -14,6 +14,7 @@
 #include "operations/Offsets.h"
 #include "operations/WinKVZDoc.h"
 #include "settings/AppSettings.h"
+#include "ui/AppDocumentUi.h"
 #include "ui/ChildFrame.h"
 #include "ui/CommandIds.h"
 #include "ui/Messages.h"
@@ -153,6 +154,18 @@ void CMemoryView::UpdateScrollRanges() {
 
 bool CMemoryView::FetchVisibleRows() {
   if (!m_ready || m_closed || m_tracking) return !m_closed;
+  if (CAppDocumentUi::JobRunning()) {
+    // A transfer may be inside a programmer command: the rows not read yet
+    // stay blank and are read once it has ended.
+    if (!m_fetchPending) {
+      m_fetchPending = true;
+      QTimer::singleShot(kFetchRetryMs, this, [this] {
+        m_fetchPending = false;
+        if (FetchVisibleRows()) viewport()->update();
+      });
+    }
+    return true;
+  }
   const qint64 top = TopRow();
   // One row more than fit whole: a row shown in part is painted too.
   for (qint64 row = 0; row <= VisibleRows(); ++row) {

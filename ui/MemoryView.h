@@ -101,5 +101,7 @@ class CMemoryView : public QAbstractScrollArea, public IAppView {
   bool m_selecting = false;
   bool m_tracking = false;
   bool m_closed = false;
+  bool m_fetchPending = false;  // a read put off while a transfer runs
+  static constexpr int kFetchRetryMs = 50;
   bool m_ready = false;  // after the initial update
 };

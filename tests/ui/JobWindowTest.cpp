@@ -14,8 +14,12 @@
 #include "AppTestBed.h"
 #include "device/HexRecords.h"
 #include "operations/CancelableOperation.h"
+#include "ui/ChildFrame.h"
+#include "ui/CommandIds.h"
 #include "ui/LayoutCheck.h"
+#include "ui/MemoryView.h"
 #include "ui/UiTestSupport.h"
+#include "ui/dialogs/DumpAddressDlg.h"
 #include "ui/dialogs/JobWindows.h"
 
 namespace {
@@ -189,6 +193,56 @@ TEST_F(JobWindowsInTheApp, ADownloadShowsItsProgressWindowAndItsCancelStopsIt) {
   EXPECT_NE(LogText().find(CCancelableOperation::kCancelledText), std::string::npos) << LogText();
   EXPECT_EQ(programmer.ReadRam(0x3FF0, 1)[0], 0xFF);
   EXPECT_TRUE(MainFrame().isEnabled());
+}
+
+// The dump window made taller while an upload's one read command runs (its
+// progress window lets the events run): the window reads nothing in the
+// middle of the command, and reads the rows it now shows once the upload
+// has ended.
+TEST_F(JobWindowsInTheApp, TheDumpWindowReadsNothingInsideAnUpload) {
+  WriteProfile(apptest::ProfileText());
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(Start());
+  std::vector<BYTE> bytes(0x4000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(i * 7 + (i >> 8));
+  programmer.WriteRam(0, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  CDumpAddressDlg::RememberedText() = "00000000";
+  ASSERT_TRUE(app->OnCommand(ID_DUMP_WINDOW));
+  auto* view = dynamic_cast<CMemoryView*>(app->FindView(ViewKind::kMemory));
+  ASSERT_TRUE(view);
+  CChildFrame* frame = app->FindFrame(ViewKind::kMemory);
+  frame->resize(700, 150);
+  QApplication::processEvents();
+  const DWORD lastShown = static_cast<DWORD>(16 * view->VisibleRows());
+  ASSERT_LT(lastShown, 0x400u);
+  bool resized = false;
+  QTimer timer;
+  timer.setInterval(0);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<CProgressDlg*>(w);
+      if (!dialog || !dialog->isVisible() || resized) continue;
+      resized = true;
+      frame->resize(700, 700);  // more rows to show
+    }
+  });
+  timer.start();
+  platform_test::TempFolder folder;
+  const std::string path = folder / "up.hex";
+  EXPECT_TRUE(Document().Upload(path, 0x0, 0x3FFF, 0, true)) << LogText();
+  timer.stop();
+  EXPECT_TRUE(resized);
+  std::string expected = ":020000020000FC\r\n";
+  for (DWORD a = 0; a < 0x4000; a += 16)
+    expected += hexrec::IntelRecord(0, static_cast<WORD>(a), bytes.data() + a, 16) + "\r\n";
+  expected += ":00000001FF\r\n";
+  EXPECT_TRUE(platform_test::ReadBytes(path) == expected);
+  // The rows shown now are read after the upload.
+  QTest::qWait(300);
+  EXPECT_FALSE(view->IsClosed());
+  const DWORD row = static_cast<DWORD>(16 * (view->VisibleRows() - 1));
+  EXPECT_GT(row, lastShown);
+  EXPECT_TRUE(view->Cache().Find(row, row + 15));
 }
 
 }  // namespace
