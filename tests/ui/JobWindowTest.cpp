@@ -2,6 +2,8 @@
 // Cancel window of the device dump, as widgets and in the application.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -124,6 +126,30 @@ TEST_F(JobWindowTest, TheCommandCancelWindowHasOneButtonAndIsDraggedByItsClientA
 
 // ---- In the application: the document's jobs open them ----
 
+// Acts once on the first visible job window of its kind, from a timer that
+// the job's events run.
+template <class Window>
+class WhenShown {
+ public:
+  explicit WhenShown(std::function<void(Window*)> act) {
+    m_timer.setInterval(0);
+    QObject::connect(&m_timer, &QTimer::timeout, [this, act] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<Window*>(w);
+        if (!window || !window->isVisible() || m_done) continue;
+        m_done = true;
+        act(window);
+      }
+    });
+    m_timer.start();
+  }
+  bool Done() const { return m_done; }
+
+ private:
+  QTimer m_timer;
+  bool m_done = false;
+};
+
 class JobWindowsInTheApp : public apptest::AppTestBed {};
 
 TEST_F(JobWindowsInTheApp, ADumpShowsItsCancelWindowOverTheMainWindowAndCancelStopsIt) {
@@ -132,25 +158,16 @@ TEST_F(JobWindowsInTheApp, ADumpShowsItsCancelWindowOverTheMainWindowAndCancelSt
   ASSERT_TRUE(Start());
   CMainFrame& frame = MainFrame();
   ASSERT_TRUE(frame.isEnabled());
-  QPointer<CCommandCancelDlg> seen;
   bool parentDisabled = false;
   // Cancel once the window is up: the events run between the rows.
-  QTimer timer;
-  timer.setInterval(0);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<CCommandCancelDlg*>(w);
-      if (!dialog || !dialog->isVisible() || seen) continue;
-      seen = dialog;
-      parentDisabled = !frame.isEnabled();
-      EXPECT_EQ(dialog->windowTitle(), "Dumping...");
-      QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
-    }
+  WhenShown<CCommandCancelDlg> cancel([&](CCommandCancelDlg* dialog) {
+    parentDisabled = !frame.isEnabled();
+    EXPECT_EQ(dialog->windowTitle(), "Dumping...");
+    QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
   });
-  timer.start();
   const std::size_t before = LogText().size();
   EXPECT_TRUE(Document().Dump(0x0000, 0x0FFF, 0, true));
-  timer.stop();
+  EXPECT_TRUE(cancel.Done());
   EXPECT_TRUE(parentDisabled);
   EXPECT_TRUE(frame.isEnabled());
   const std::string dump = LogText().substr(before);
@@ -171,23 +188,13 @@ TEST_F(JobWindowsInTheApp, ADownloadShowsItsProgressWindowAndItsCancelStopsIt) {
   platform_test::WriteBytes(folder / "big.hex", text + ":00000001FF\r\n");
   programmer.WriteRam(0, std::vector<std::uint8_t>(0x4000, 0xFF));
   int percent = -1;
-  bool cancelled = false;
-  QTimer timer;
-  timer.setInterval(0);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<CProgressDlg*>(w);
-      if (!dialog || !dialog->isVisible() || cancelled) continue;
-      EXPECT_EQ(dialog->windowTitle(), "Download progression");
-      percent = dialog->Bar()->value();
-      cancelled = true;
-      QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
-    }
+  WhenShown<CProgressDlg> cancel([&](CProgressDlg* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Download progression");
+    percent = dialog->Bar()->value();
+    QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
   });
-  timer.start();
   EXPECT_FALSE(Document().Download(folder / "big.hex", true));
-  timer.stop();
-  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(cancel.Done());
   EXPECT_GT(percent, 0);
   EXPECT_EQ(Document().GetStatus(), 0u);  // the log took the status
   EXPECT_NE(LogText().find(CCancelableOperation::kCancelledText), std::string::npos) << LogText();
@@ -215,23 +222,11 @@ TEST_F(JobWindowsInTheApp, TheDumpWindowReadsNothingInsideAnUpload) {
   QApplication::processEvents();
   const DWORD lastShown = static_cast<DWORD>(16 * view->VisibleRows());
   ASSERT_LT(lastShown, 0x400u);
-  bool resized = false;
-  QTimer timer;
-  timer.setInterval(0);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<CProgressDlg*>(w);
-      if (!dialog || !dialog->isVisible() || resized) continue;
-      resized = true;
-      frame->resize(700, 700);  // more rows to show
-    }
-  });
-  timer.start();
+  WhenShown<CProgressDlg> resize([&](CProgressDlg*) { frame->resize(700, 700); });  // more rows
   platform_test::TempFolder folder;
   const std::string path = folder / "up.hex";
   EXPECT_TRUE(Document().Upload(path, 0x0, 0x3FFF, 0, true)) << LogText();
-  timer.stop();
-  EXPECT_TRUE(resized);
+  EXPECT_TRUE(resize.Done());
   std::string expected = ":020000020000FC\r\n";
   for (DWORD a = 0; a < 0x4000; a += 16)
     expected += hexrec::IntelRecord(0, static_cast<WORD>(a), bytes.data() + a, 16) + "\r\n";
