@@ -188,6 +188,19 @@ TEST_F(EnvSettingLogicTest, FileErrorIsShownOnceAndSetsNoPendingBlock) {
   EXPECT_EQ("KF8A100", ProfileValue("F8-UNIT", "Device Type"));  // the settings still saved
 }
 
+// The file is written under the name as typed: no extension is added.
+TEST_F(EnvSettingLogicTest, APathWithoutExtensionIsWrittenAsTyped) {
+  EnvSettingLogic logic = Open(1);
+  const std::string path = ScratchFile("bench-setting");
+  logic.EditEnvFilePath(path);
+  logic.Ok(true);
+  EXPECT_TRUE(boxes.empty());
+  std::vector<std::string> lines;
+  ASSERT_TRUE(platform::ReadTextLines(path, lines));
+  EXPECT_EQ(kEnvFileHeader, lines.at(0));
+  EXPECT_FALSE(platform::ReadTextLines(path + ".kvi", lines));
+}
+
 TEST_F(EnvSettingLogicTest, InterfaceClosedStoresTheInterfaceAndTheScriptSettingsOnly) {
   CurrentSettings.isRs232c = 0;
   EnvSettingLogic logic = Open(1, false);
