@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,9 @@ TEST_F(LockedFlash, BlockSetShowsTheLockedBlockAndLocksTheMarkedOne) {
   EXPECT_EQ("1|00008000H-0000FFFFH| lock", row(1));
   EXPECT_TRUE(uitest::NothingCut(&dialog));
   EXPECT_TRUE(uitest::Screenshot(&dialog, "block-set"));
+  // Its rows read from the target fit in every test font too.
+  EXPECT_TRUE(uitest::NothingCutInAnyFont(
+      [this] { return std::make_unique<CBlockSetDlg>(Document(), &MainFrame()); }));
   auto doubleClick = [&](int i) { emit list->itemDoubleClicked(list->topLevelItem(i), 0); };
   doubleClick(1);  // read as locked: stays
   EXPECT_EQ("1|00008000H-0000FFFFH| lock", row(1));
