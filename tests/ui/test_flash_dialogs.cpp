@@ -287,6 +287,27 @@ TEST_F(FlashDialogs, AFailedEraseKeepsTheDialogOpenWithTheError) {
   EXPECT_NE(std::string::npos, log.find(boxes[0].substr(0, boxes[0].find('\n')))) << log;
 }
 
+TEST_F(FlashDialogs, IdCollationCancelledWhileEnteredEndsTheEntry) {
+  StartEntered();
+  {
+    CIdCollationDlg dialog(Document(), &MainFrame());
+    dialog.show();
+    Click(&dialog, 2);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(QDialog::Rejected, dialog.result());
+  }
+  EXPECT_EQ(0, Document().m_mcuInfo.deviceEntryOn);
+  EXPECT_TRUE(boxes.empty()) << boxes[0];
+  EXPECT_NE(std::string::npos, NewLog().find(">Device entry Off"));
+  // With the entry off, Cancel only closes.
+  const std::uint32_t frames = programmer.Frames();
+  CIdCollationDlg again(Document(), &MainFrame());
+  again.show();
+  Click(&again, 2);
+  EXPECT_FALSE(again.isVisible());
+  EXPECT_EQ(frames, programmer.Frames());
+}
+
 TEST_F(FlashDialogs, BootReadCopiesTheBootAreaIntoRam) {
   StartEntered();
   CBootReadDlg dialog(Document(), &MainFrame());
