@@ -70,12 +70,13 @@ bool ParseFault(std::string_view text, Fault& fault, std::string& error) {
       if (f.garbage.empty()) return bad("garbage text is empty");
       anyAction = true;
     } else if (key == "silence" || key == "echo" || key == "length" || key == "checksum" ||
-               key == "drop") {
+               key == "data" || key == "drop") {
       if (hasValue) return bad("this action takes no value");
       if (key == "silence") f.silence = true;
       if (key == "echo") f.wrongEcho = true;
       if (key == "length") f.wrongLength = true;
       if (key == "checksum") f.badChecksum = true;
+      if (key == "data") f.wrongData = true;
       if (key == "drop") f.drop = true;
       anyAction = true;
     } else {
@@ -102,6 +103,7 @@ std::string DescribeFault(const Fault& f) {
   if (f.wrongEcho) parts.push_back("echo");
   if (f.wrongLength) parts.push_back("length");
   if (f.badChecksum) parts.push_back("checksum");
+  if (f.wrongData) parts.push_back("data");
   if (!f.garbage.empty()) parts.push_back("garbage=" + f.garbage);
   if (f.cut >= 0) parts.push_back(f.cut ? "cut=" + std::to_string(f.cut) : std::string("cut"));
   if (f.status >= 0) parts.push_back("status=0x" + platform::Hex(static_cast<std::uint32_t>(f.status), 4));

@@ -15,6 +15,7 @@
 //              echo          the first-parameter echo is wrong
 //              length        LL is one too large (checksum still fits)
 //              checksum      the checksum is wrong
+//              data          the first data byte is inverted (checksum still fits)
 //              garbage[=TXT] TXT (default "XX") is sent before "["
 //              cut[=N]       only the first N characters (default: half)
 //              status=HEX    the reply carries this status and no data
@@ -39,6 +40,7 @@ struct Fault {
   bool wrongEcho = false;
   bool wrongLength = false;
   bool badChecksum = false;
+  bool wrongData = false;
   bool drop = false;
   std::string garbage;         // empty: none
   int cut = -1;                // -1: none; 0: half of the reply

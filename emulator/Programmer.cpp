@@ -149,6 +149,7 @@ ReplyPlan Programmer::Shape_(ReplyFrame frame, const std::vector<Fault*>& faults
     if (f->wrongEcho) frame.first = static_cast<std::uint8_t>(~frame.first);
     if (f->wrongLength) frame.lengthDelta = 1;
     if (f->badChecksum) frame.checksumDelta = 1;
+    if (f->wrongData && !frame.data.empty()) frame.data[0] = static_cast<std::uint8_t>(~frame.data[0]);
   }
   std::string text = BuildReply(frame);
   for (const Fault* f : faults) {

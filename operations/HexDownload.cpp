@@ -83,7 +83,7 @@ bool CHexDownload::SendPending_(std::string& pending, DWORD nextAddress, DWORD o
   }
   const DWORD address = nextAddress - count + offset;
   const bool ok = BeginWrite_(address, count) && m_link.SendRamDataHex(pending) &&
-                  m_link.EndRamWriteChecked(static_cast<DWORD>(CProgrammerLink::SumHexTextBytes(pending)));
+                  EndWrite_(static_cast<DWORD>(CProgrammerLink::SumHexTextBytes(pending)));
   pending.clear();
   return ok;
 }
@@ -174,9 +174,18 @@ bool CHexDownload::BeginWrite_(DWORD address, DWORD count) {
   return true;
 }
 
+bool CHexDownload::EndWrite_(DWORD sum) {
+  if (m_link.EndRamWriteChecked(sum)) return true;
+  // A good closing reply whose sum is not the block's: the data did not
+  // arrive as sent, and the download says so (the boot download, without
+  // a log, names its own error).
+  if (m_log && IsStatusSuccess(m_link.m_status)) m_link.m_status = kStatusBadData;
+  return false;
+}
+
 bool CHexDownload::SendBuffer_(DWORD address, DWORD count) {
   return BeginWrite_(address, count) && m_link.SendRamDataBinary(count) &&
-         m_link.EndRamWriteChecked(static_cast<DWORD>(m_link.SumSendBufferBytes(static_cast<int>(count))));
+         EndWrite_(static_cast<DWORD>(m_link.SumSendBufferBytes(static_cast<int>(count))));
 }
 
 bool CHexDownload::DownloadHxw_(const std::string& path, DWORD offset, bool log) {

@@ -57,6 +57,8 @@ class CHexDownload : public CCancelableOperation {
   // BeginRamWrite; once it succeeded, WroteRam().
   bool BeginWrite_(DWORD address, DWORD count);
   bool SendBuffer_(DWORD address, DWORD count);
+  // The closing reply of a block with its sum checked.
+  bool EndWrite_(DWORD sum);
   bool Fail_(DWORD status, bool composeText);
   bool FailFormat_(std::size_t line, hexrec::HexProblem problem);
   bool FailCancelled_();

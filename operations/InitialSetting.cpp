@@ -426,9 +426,14 @@ bool CWinKVZDoc::DownloadSRecordFile(const std::string& path, DWORD offset,
     const DWORD count = static_cast<DWORD>(data.size() / 2);
     // A reply lost or damaged on the line leaves the programmer taking
     // bytes as data: the link marks it (m_dataPhaseOpen).
+    // The closing reply's sum must be the chunk's: firmware that did not
+    // arrive as sent is never written.
     if (!m_link.BeginRamWrite(expected - count + offset, count, false) ||
-        !m_link.SendRamDataHex(data) || !m_link.EndRamWrite())
+        !m_link.SendRamDataHex(data) ||
+        !m_link.EndRamWriteChecked(static_cast<DWORD>(CProgrammerLink::SumHexTextBytes(data)))) {
+      if (IsStatusSuccess(m_link.m_status)) m_link.m_status = kStatusBadData;
       return false;
+    }
     data.clear();
     return true;
   };

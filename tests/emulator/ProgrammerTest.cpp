@@ -141,6 +141,7 @@ TEST(FaultTest, TextFormIsReadStrictly) {
   const Case cases[] = {
       {"code=0x10:delay=500", true, "code=0x10:delay=500"},
       {"frame=3:silence", true, "frame=3:silence"},
+      {"code=32:sub=0:phase=close:data", true, "code=0x32:sub=0x00:phase=close:data"},
       {"code=32:sub=1:phase=close:cut=5:garbage", true, "code=0x32:sub=0x01:phase=close:garbage=XX:cut=5"},
       {"echo:length:checksum:drop:status=b700:times=2", true,
        "times=2:echo:length:checksum:status=0xB700:drop"},

@@ -454,6 +454,17 @@ TEST_F(DocumentTransfer, AFailedDownloadSendsNoHintButWritesItsText) {
   EXPECT_EQ(bed.Ram(0, 1)[0], 0xFF);
 }
 
+// A block whose sum the programmer does not confirm fails the download
+// with an error of its own; it is never logged as a finished download.
+TEST_F(DocumentTransfer, ABlockSumTheProgrammerDoesNotConfirmFailsWithItsError) {
+  bed.Programmer().AddFault(MakeFault("code=32:sub=00:phase=close:data:times=1"));
+  WriteFile(bed.Files().Temp("a.hex"), ":0100000011EE\r\n:00000001FF\r\n");
+  bed.ui.logText.clear();
+  EXPECT_FALSE(bed.doc.Download(bed.Files().Temp("a.hex"), true));
+  EXPECT_EQ(bed.ui.logText.find("finished"), std::string::npos) << bed.ui.logText;
+  EXPECT_NE(bed.ui.logText.find(" Injustice data is received."), std::string::npos) << bed.ui.logText;
+}
+
 }  // namespace
 
 // ---- The device dump ----

@@ -121,6 +121,9 @@ TEST_F(FirmwareUpdate, AFailedWriteIsShownAndStoresNoFirmwareTime) {
       {"RAM write", "code=32:sub=00:status=1410", 0x1410, "Error:Download command is failed."},
       {"end of a RAM write", "code=32:sub=00:phase=close:status=B100", 0xB100,
        "Error:Download command is failed."},
+      // Firmware whose sum the programmer does not confirm is never written.
+      {"sum of a RAM write", "code=32:sub=00:phase=close:data:times=1", 0xB400,
+       "Error:Download command is failed."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
