@@ -248,10 +248,10 @@ int GetProfileInt(std::string_view section, std::string_view key, int defaultVal
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         const std::string& file) {
   if (file.empty()) return false;
-  // A line end (or NUL) inside a name or value would end its line and start
+  // A line feed (or NUL) inside a name or value would end its line and start
   // keys or sections of its own: such a text (a file name may hold one) is
-  // refused and nothing is written.
-  constexpr std::string_view kLineBreaks("\r\n\0", 3);
+  // refused and nothing is written. A carriage return alone ends no line.
+  constexpr std::string_view kLineBreaks("\n\0", 2);
   for (std::string_view text : {section, key, value})
     if (text.find_first_of(kLineBreaks) != std::string_view::npos) return false;
   std::lock_guard<std::mutex> lock(g_mutex);
