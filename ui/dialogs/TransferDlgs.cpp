@@ -51,7 +51,8 @@ CFileTransferDlg::CFileTransferDlg(int templateId, const char* caption, CWinKVZD
   m_combo->setEditable(true);
   m_combo->setInsertPolicy(QComboBox::NoInsert);
   m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  m_combo->setMinimumWidth(m_combo->fontMetrics().horizontalAdvance(QString(36, 'x')));
+  // Room for a full path as users keep their HEX files in project folders.
+  m_combo->setMinimumWidth(m_combo->fontMetrics().horizontalAdvance(QString(60, 'x')));
   label->setBuddy(m_combo);
   auto* browse = WithId(new QPushButton("&Browse...", this), Browse);
   browse->setAutoDefault(false);
