@@ -165,7 +165,13 @@ bool CWinKVZDoc::LoadEnvironmentFile(const std::string& path) {
   if (platform::EqualsNoCase(unitCode, "NONE")) return fail(kStatusBadEnvironmentFile);
   WORD programmerUnit = 0;
   if (!ReadUnitCode(programmerUnit)) return fail(m_link.m_status);
-  if (Hex(unitCode) != programmerUnit) return fail(kStatusUnitMismatch);
+  if (Hex(unitCode) != programmerUnit) {
+    // The text is logged here; the status word stays as the unit-code read
+    // left it, since the mismatch code 0xC000 would read as a script error
+    // and have the script window log the text a second time.
+    ReportError(StatusMessage(kStatusUnitMismatch));
+    return false;
+  }
 
   // 5. The device must be in the list.
   const std::string deviceName = file.Value("Device Name");

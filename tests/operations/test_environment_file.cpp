@@ -336,7 +336,9 @@ TEST_F(EnvironmentLoad, BadFilesFailWithAStatusAndTheirText) {
        " It is unjust environment setting file\n"},
       {"no unit", "[KVZ-S2 Environment File]\r\nDevice Name=KF8B200\r\n", 0xC00500,
        " It is unjust environment setting file\n"},
-      {"other unit", FormatEnvironmentBlocks(otherUnit), 0xC000,
+      // The status word of the unit-code read: the programmer's mismatch code
+      // would read as a script error and be logged again by the script window.
+      {"other unit", FormatEnvironmentBlocks(otherUnit), 0,
        " The unit code is not corresponding.\n"},
       {"no device", "[KVZ-S2 Environment File]\r\nMcu Unit Code=0001\r\n", 0xC00500,
        " It is unjust environment setting file\n"},

@@ -8,6 +8,7 @@
 
 #include "ScriptTestBed.h"
 #include "operations/EnvironmentFile.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -168,3 +169,25 @@ TEST_F(Runner, InitLoadsAnEnvironmentFileFromTheWorkFolderAndAMissingOneFails) {
 }
 
 }  // namespace
+
+// A failed INIT is logged once, by the load itself, whatever the line
+// before it left: a file for another unit after a file with a bad header.
+TEST_F(Runner, AFailedInitIsLoggedOnce) {
+  const std::string folder = s.bed.Files().Temp("units");
+  std::filesystem::create_directories(folder);
+  CMcuInfo info = s.bed.doc.m_mcuInfo;
+  info.mcuUnitCode = info.mcuUnitCode + 1;
+  std::string error;
+  ASSERT_TRUE(WriteEnvironmentFile(info, folder + "/other.kvi", error)) << error;
+  platform_test::WriteBytes(folder + "/bad.kvi", "[Other]\r\n");
+  s.bed.doc.m_mcuInfo.workFolder = folder;
+  const auto count = [this](const std::string& text) {
+    int n = 0;
+    for (std::size_t at = s.Log().find(text); at != std::string::npos; at = s.Log().find(text, at + 1))
+      ++n;
+    return n;
+  };
+  s.Run({"OPE MODE DISREGARD", "INIT,bad.kvi", "INIT,other.kvi"});
+  EXPECT_EQ(count(" It is unjust environment setting file"), 1) << s.Log();
+  EXPECT_EQ(count(" The unit code is not corresponding."), 1) << s.Log();
+}
