@@ -4,6 +4,8 @@
 // tests install fakes. Without a host a script runs headless: PAUSE goes on
 // at once, the dump-window commands only switch their request and QT only
 // fails its line.
+#include <string>
+
 #include "platform/Types.h"
 
 inline constexpr int kKeyEnter = 13;
@@ -22,4 +24,7 @@ class IScriptHost {
   // QT and a failed line in quit-on-error mode: ends the application through
   // its normal shut-down with the exit status.
   virtual void PostQuit(int exitCode) = 0;
+  // A run that quits on its error: the error text for whoever started the
+  // program, just before PostQuit (the log holds it already).
+  virtual void ReportQuitError(const std::string& text) { (void)text; }
 };

@@ -57,10 +57,16 @@ int CScriptRunner::NextLine(int line) {
 void CScriptRunner::FailRun_(const std::string& text, bool logged) {
   if (!logged) m_doc.OutputLog(text + "\n", false);
   if (m_doc.m_mcuInfo.quitOnError == 1) {
-    if (m_host) m_host->PostQuit(kFailedRunExitCode);
+    QuitOnError_(text);
     return;
   }
   m_lines.ShowError(text);
+}
+
+void CScriptRunner::QuitOnError_(const std::string& text) {
+  if (!m_host) return;
+  m_host->ReportQuitError(text);
+  m_host->PostQuit(kFailedRunExitCode);
 }
 
 void CScriptRunner::Run(int fromLine) {
@@ -72,7 +78,7 @@ void CScriptRunner::Run(int fromLine) {
     const bool ok = ExecuteLineAt(line);
     if (m_interpreter.QuitRequested()) break;
     if (!ok && m_doc.m_mcuInfo.quitOnError == 1) {
-      if (m_host) m_host->PostQuit(kFailedRunExitCode);
+      QuitOnError_(theLogMessage.error);
       break;
     }
     if (!ok && m_doc.m_mcuInfo.errorProcess == 1) {

@@ -60,6 +60,8 @@ class CScriptRunner {
   // Logs the text, shows it as the run's error and, in quit-on-error mode,
   // ends the application with a failure status.
   void FailRun_(const std::string& text, bool logged);
+  // Quit-on-error mode: reports the text and ends with a failure status.
+  void QuitOnError_(const std::string& text);
 
   CWinKVZDoc& m_doc;
   CBatchInterpreter& m_interpreter;

@@ -192,6 +192,11 @@ void CBatchView::OnDumpWindow() {
   app->OnCommand(ID_DUMP_WINDOW);
 }
 
+void CBatchView::ReportQuitError(const std::string& text) {
+  // Unattended, the caller of the program learns why it failed.
+  if (ui::IsUnattended()) ui::WriteUnattendedLine(text, kErrorCaption);
+}
+
 void CBatchView::PostQuit(int exitCode) {
   if (CWinKVZApp* app = CWinKVZApp::Get()) app->PostQuit(exitCode);
   else QCoreApplication::exit(exitCode);

@@ -97,6 +97,7 @@ class CBatchView : public QPlainTextEdit,
   int WaitForKey() override;
   void OnDumpWindow() override;
   void PostQuit(int exitCode) override;
+  void ReportQuitError(const std::string& text) override;
 
   // ---- IScriptLines ----
   int LineCount() override;

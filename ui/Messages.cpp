@@ -41,17 +41,21 @@ bool IsUnattended() { return UnattendedState().on; }
 
 void ReportUnattended(const std::string& text, const std::string& caption) {
   Unattended& state = UnattendedState();
+  WriteUnattendedLine(text, caption);
+  if (state.log && !state.reporting) {
+    state.reporting = true;
+    state.log(text);
+    state.reporting = false;
+  }
+}
+
+void WriteUnattendedLine(const std::string& text, const std::string& caption) {
   std::string line = caption;
   if (!line.empty() && !text.empty() && text.front() != ' ' && text.front() != '\n') line += ' ';
   line += text;
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
-  if (state.log && !state.reporting) {
-    state.reporting = true;
-    state.log(text);
-    state.reporting = false;
-  }
 }
 
 void ShowMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {

@@ -27,6 +27,9 @@ void SetUnattended(bool unattended, UnattendedLog log = {});
 bool IsUnattended();
 // What an unattended run does with a box or a question.
 void ReportUnattended(const std::string& text, const std::string& caption);
+// Only the standard-error line of ReportUnattended (for a text that is in
+// the log already).
+void WriteUnattendedLine(const std::string& text, const std::string& caption);
 
 // Replacements for tests; an empty function restores the real one. Each
 // returns the replacement it displaces.

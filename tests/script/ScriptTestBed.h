@@ -22,6 +22,7 @@ class FakeScriptHost : public IScriptHost {
   int keyWaits = 0;
   int dumpWindowCommands = 0;
   std::vector<int> quits;
+  std::vector<std::string> quitErrors;  // reported before each quit on error
 
   int WaitForKey() override {
     ++keyWaits;
@@ -32,6 +33,7 @@ class FakeScriptHost : public IScriptHost {
   }
   void OnDumpWindow() override { ++dumpWindowCommands; }
   void PostQuit(int exitCode) override { quits.push_back(exitCode); }
+  void ReportQuitError(const std::string& text) override { quitErrors.push_back(text); }
 };
 
 class ScriptLines : public IScriptLines {

@@ -33,6 +33,7 @@ TEST_P(ErrorModes, AFailedLine) {
   const ModeCase& c = GetParam();
   for (const char* failing : {"XYZ", "READ,4000,40FF"}) {  // script error, device error (no entry)
     s.host.quits.clear();
+    s.host.quitErrors.clear();
     s.lines.errors.clear();
     s.Log().clear();
     s.bed.doc.m_mcuInfo.quitOnError = 0;
@@ -43,6 +44,12 @@ TEST_P(ErrorModes, AFailedLine) {
       EXPECT_NE(s.lines.errors[0], "") << failing;
     }
     EXPECT_EQ(s.host.quits, c.quits) << failing;
+    // Quitting on the error, the run reports the failed line's text first.
+    ASSERT_EQ(s.host.quitErrors.size(), c.quits.size()) << failing;
+    if (!c.quits.empty()) {
+      EXPECT_NE(s.host.quitErrors[0], "") << failing;
+      EXPECT_NE(s.Log().find(s.host.quitErrors[0]), std::string::npos) << failing;
+    }
     EXPECT_FALSE(s.runner.IsRunning());
   }
 }
@@ -94,6 +101,7 @@ TEST_F(Runner, AMissingLabelStopsTheRunNamingTheLabel) {
   s.lines.errors.clear();
   s.Run({"OPE MODE DETECT QUIT", "GOTO,NOWHERE"});
   EXPECT_EQ(s.host.quits, std::vector<int>{1});
+  EXPECT_EQ(s.host.quitErrors, std::vector<std::string>{" The label NOWHERE is not found."});
   EXPECT_TRUE(s.lines.errors.empty());
 }
 

@@ -282,11 +282,21 @@ class ScriptEndToEnd : public AppEndToEnd {
     Run run{home_, work_ / (name + ".INI"), name};
     run.quitAfterStart = false;  // the script ends the program
     WriteBytes(run.profile, Profile("RS-232C", ""));
-    const int code = RunProgram(run);
+    QProcess program;
+    StartProgram(program, run, QProcess::SeparateChannels);
+    int code = -1;
+    if (!program.waitForFinished(kWaitMs)) {
+      program.kill();
+      program.waitForFinished();
+    } else if (program.exitStatus() == QProcess::NormalExit) {
+      code = program.exitCode();
+    }
     messages_ = Messages(run);
+    errors_ = program.readAllStandardError().toStdString();
     return code;
   }
   std::string messages_;
+  std::string errors_;  // standard error of the run
 };
 
 TEST_F(ScriptEndToEnd, ProgramsVerifiesUploadsAndEndsWithSuccess) {
@@ -318,6 +328,13 @@ TEST_F(ScriptEndToEnd, AFailedVerifyInQuitOnErrorModeEndsWithFailure) {
   EXPECT_EQ(log.find("*** finished ***", verify), std::string::npos) << log;
   EXPECT_EQ(log.find(">UL"), std::string::npos) << log;  // the run ended there
   EXPECT_FALSE(fs::exists(home_ + "/result.hex"));
+  // The caller that started the run reads why it failed: the verify's error
+  // text, as the log holds it.
+  const std::size_t error = errors_.find("Error: ");
+  ASSERT_NE(error, std::string::npos) << errors_;
+  const std::string text = errors_.substr(error + 7, errors_.find('\n', error) - error - 7);
+  EXPECT_NE(text.find("erify"), std::string::npos) << errors_;
+  EXPECT_NE(log.find(text), std::string::npos) << errors_ << log;
 }
 
 // The program does its main job: a HEX file goes into programmer RAM, the
