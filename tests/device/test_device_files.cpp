@@ -361,8 +361,10 @@ CMcuDevice ExpectedKF8B200() {
   SetMcuVoltages(d, 33, 33);
   d.normalStart = 0, d.normalEnd = 0x3FFFF;
   d.osdStart = 0x40000, d.osdEnd = 0x403FF;
-  d.ramOffset2 = 0x40000;  // the S2 pairs (RAM-size id 1)
-  d.mcuOffset2 = 0x40000;
+  // The S2 pairs (RAM-size id 1): written at 0x40000, each maps an address
+  // to the same RAM address.
+  d.ramOffset1 = 0x40000, d.ramOffset2 = 0x40000;
+  d.mcuOffset1 = 0x40000, d.mcuOffset2 = 0x40000;
   d.entryAlgorithm1 = 0x12, d.entryAlgorithm2 = 0x13;
   d.clockTiming = 1, d.clockTimingHL = 1;
   d.defaultClockTiming = 2;

@@ -24,4 +24,28 @@ TEST(FixtureOffsets, EveryFixtureDevicesTableOffsetsPassTheCheck) {
   }
 }
 
+// With those offsets the device's whole default range lies in programmer
+// RAM: Program, Verify and Read of the range as the dialogs offer it reach
+// the programmer with RAM addresses it takes.
+TEST(FixtureOffsets, TheDefaultRangeOfEveryFixtureDeviceIsReadIntoProgrammerRam) {
+  for (const FixtureDevice* fixture :
+       {&device_test::kKF8A100, &device_test::kKF8B200, &device_test::kKM16X64}) {
+    SCOPED_TRACE(fixture->device);
+    DeviceBed bed(*fixture);
+    ASSERT_TRUE(bed.Start());
+    const CMcuDevice& d = bed.Record();
+    ASSERT_TRUE(bed.doc.SetOffset(d.ramOffset1, d.ramOffset2, d.ramOffsetExt1, d.ramOffsetExt2,
+                                  d.mcuOffset1, d.mcuOffset2, d.mcuOffsetExt1, d.mcuOffsetExt2, 0,
+                                  false));
+    CMcuInfo& info = bed.doc.m_mcuInfo;
+    const int device = info.selectedDevice;
+    if (info.CanDeviceEntry(device)) {
+      ASSERT_TRUE(bed.EnterByHand()) << theLogMessage.text;
+    }
+    CommandParams read =
+        DeviceBed::Range(0x8200, info.GetNormalStart(device), info.GetNormalEnd(device));
+    EXPECT_TRUE(bed.doc.Read(read, true)) << bed.ui.logText;
+  }
+}
+
 }  // namespace
