@@ -44,6 +44,16 @@ void CCellPainter::DrawCell(QPainter& painter, const QRect& rect, const QString&
   painter.restore();
 }
 
+QRect CCellPainter::DrawCell(QPainter& painter, const QPoint& at, const QString& text,
+                             bool selected) const {
+  const int length = static_cast<int>(text.size());
+  const QSize size((length + 1) * m_charWidth + 2 * m_border,
+                   painter.fontMetrics().height() + 2 * m_border);
+  const QRect rect(at, size);
+  DrawCell(painter, rect, text, selected, kCentre);
+  return rect;
+}
+
 void CCellPainter::DrawText(QPainter& painter, const QRect& rect, const QString& text,
                             bool selected) const {
   if (selected) painter.fillRect(rect, m_palette.color(QPalette::Highlight));

@@ -21,6 +21,10 @@ class CCellPainter {
   // text in the highlight text colour when selected and engraved otherwise.
   void DrawCell(QPainter& painter, const QRect& rect, const QString& text, bool selected,
                 Alignment alignment) const;
+  // The same cell with its top left corner at `at`, as large as its text
+  // needs (a character's room beside the text, the borders around it);
+  // returns the rectangle drawn.
+  QRect DrawCell(QPainter& painter, const QPoint& at, const QString& text, bool selected) const;
   // Plain text on the window background; when selected, inverted.
   void DrawText(QPainter& painter, const QRect& rect, const QString& text, bool selected) const;
 
