@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/PacedSerial.h"
 #include "device/McuInfo.h"
 #include "emulator/Programmer.h"
 #include "emulator/PtyServer.h"
@@ -65,24 +66,12 @@ int Fail(const char* what, const CProgrammerLink& link) {
 
 int main() {
   emu::Programmer programmer;
-  emu::PtyOptions pty;
-  pty.pace = true;  // at the programmer's line speed
-  emu::PtyServer server(programmer, pty);
-  std::string error;
-  if (!server.Start(&error)) {
-    std::fprintf(stderr, "emulator: %s\n", error.c_str());
-    return 2;
-  }
-  setenv("WINKVZ2_COM1", server.SlavePath().c_str(), 1);
-
+  emu::PtyServer server(programmer, PacedPty());
+  if (!StartAsCom1(server)) return 2;
   BenchHost host;
-  host.info.interfaceType = 1;
-  host.info.ramStart = 0;
-  host.info.ramEnd = host.info.ramDataEnd = 0xFFFFF;
-
+  SetUpSerialHost(host);
   CProgrammerLink link;
-  if (!link.Open(1) || !link.SetState(9600, 8, 0, 2)) return Fail("open", link);
-  if (!link.ChangeBaudRate(kRate)) return Fail("line speed", link);
+  if (const char* step = OpenAtRate(link, kRate)) return Fail(step, link);
 
   std::vector<BYTE> data(kTotal);
   for (DWORD i = 0; i < kTotal; ++i) data[i] = static_cast<BYTE>(i * 131 + (i >> 8));

@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "bench/BenchSupport.h"
+#include "bench/PacedSerial.h"
 #include "emulator/Programmer.h"
 #include "emulator/PtyServer.h"
 #include "emulator/SocketServer.h"
@@ -92,22 +93,12 @@ int Serial(bool& ok) {
   emu::ProgrammerOptions options;
   options.ackPiece = 16;
   emu::Programmer programmer(options);
-  emu::PtyOptions pty;
-  pty.pace = true;
-  emu::PtyServer server(programmer, pty);
-  std::string error;
-  if (!server.Start(&error)) {
-    std::fprintf(stderr, "emulator: %s\n", error.c_str());
-    return 2;
-  }
-  setenv("WINKVZ2_COM1", server.SlavePath().c_str(), 1);
+  emu::PtyServer server(programmer, PacedPty());
+  if (!StartAsCom1(server)) return 2;
   BenchHost host;
-  host.info.interfaceType = 1;
-  host.info.ramStart = 0;
-  host.info.ramEnd = host.info.ramDataEnd = 0xFFFFF;
+  SetUpSerialHost(host);
   CProgrammerLink link;
-  if (!link.Open(1) || !link.SetState(9600, 8, 0, 2)) return Fail("open", link);
-  if (!link.ChangeBaudRate(kRate)) return Fail("line speed", link);
+  if (const char* step = OpenAtRate(link, kRate)) return Fail(step, link);
 
   const std::string folder = Folder();
   const std::vector<std::uint8_t> image = Image(kSerialBytes);
