@@ -11,47 +11,43 @@ bool HeldInALine(char32_t c) { return c != 0x0D && c != 0x2029 && c != 0xFDD0 &&
 // The length of the valid UTF-8 sequence at `at`, with its code point; 0 when
 // the bytes there are no valid sequence.
 std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at, char32_t& c) {
+  struct Lead {
+    unsigned char first, last;  // the lead bytes of this length
+    std::size_t length;
+    char32_t least;  // the smallest code point not overlong
+  };
+  static constexpr Lead kLeads[] = {
+      {0x00, 0x7F, 1, 0}, {0xC2, 0xDF, 2, 0x80}, {0xE0, 0xEF, 3, 0x800}, {0xF0, 0xF4, 4, 0x10000}};
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t length = 1;
-  char32_t least = 0;
-  if (lead < 0x80) {
-    c = lead;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, least = 0x80, c = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, least = 0x800, c = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, least = 0x10000, c = lead & 0x07;
-  } else {
-    return 0;
+  for (const Lead& lead : kLeads) {
+    if (byte(at) < lead.first || byte(at) > lead.last) continue;
+    if (bytes.size() - at < lead.length) return 0;
+    c = byte(at) & (0xFF >> (lead.length == 1 ? 1 : lead.length + 1));
+    for (std::size_t i = 1; i < lead.length; ++i) {
+      if ((byte(at + i) & 0xC0) != 0x80) return 0;
+      c = (c << 6) | (byte(at + i) & 0x3F);
+    }
+    if (c < lead.least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return lead.length;
   }
-  if (bytes.size() - at < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (byte(at + i) & 0x3F);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return length;
+  return 0;
 }
 
 void AppendHeldBytes(QString& text, std::string_view bytes) {
-  for (char b : bytes) text += QChar(static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(b)));
+  for (char b : bytes)
+    text += QChar(static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(b)));
 }
 
 void AppendUtf8(std::string& bytes, char32_t c) {
-  const auto put = [&](unsigned value) { bytes += static_cast<char>(value); };
   if (c < 0x80) {
-    put(c);
-  } else if (c < 0x800) {
-    put(0xC0 | (c >> 6)), put(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    put(0xE0 | (c >> 12)), put(0x80 | ((c >> 6) & 0x3F)), put(0x80 | (c & 0x3F));
-  } else {
-    put(0xF0 | (c >> 18)), put(0x80 | ((c >> 12) & 0x3F)), put(0x80 | ((c >> 6) & 0x3F)),
-        put(0x80 | (c & 0x3F));
+    bytes += static_cast<char>(c);
+    return;
   }
+  static constexpr unsigned kLeadBits[] = {0, 0xC0, 0xE0, 0xF0};  // by continuation bytes
+  const int continuations = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+  bytes += static_cast<char>(kLeadBits[continuations] | (c >> (6 * continuations)));
+  for (int i = continuations - 1; i >= 0; --i)
+    bytes += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -304,7 +305,8 @@ TEST_F(ScriptWindow, ScriptFilesKeepEveryByteThroughLoadEditAndSave) {
     EXPECT_EQ(View()->document()->firstBlock().text(), c.shown);
     EXPECT_TRUE(uitest::Screenshot(Frame(), QString("script-window-") + c.name));
     EXPECT_EQ(View()->LineText(0), c.firstLine);
-    EXPECT_EQ(View()->LineCount(), 1 + static_cast<int>(std::count(c.rest.begin(), c.rest.end(), '\n')) + 1);
+    // A line of its own for each line end, and the empty one after the last.
+    EXPECT_EQ(View()->LineCount(), 2 + std::count(c.rest.begin(), c.rest.end(), '\n'));
     ASSERT_TRUE(View()->OnFileSave());  // unchanged
     EXPECT_EQ(uitest::ReadFile(path), original);
 
