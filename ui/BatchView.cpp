@@ -148,7 +148,7 @@ int CBatchView::LineCount() { return document()->blockCount(); }
 
 std::string CBatchView::LineText(int line) {
   const QTextBlock block = document()->findBlockByNumber(line);
-  return block.isValid() ? ui::FromQt(block.text()) : std::string();
+  return block.isValid() ? ui::ScriptBytesOf(block.text(), m_textForm) : std::string();
 }
 
 void CBatchView::SelectLine(int line) {
@@ -330,6 +330,7 @@ void CBatchView::OnScriptClose() {
   clear();
   document()->setModified(false);
   m_path.clear();
+  m_textForm = ui::ScriptTextForm::kUtf8;
   m_scriptOpen = false;
   m_titleState = -1;
   UpdateTitle();
@@ -370,7 +371,8 @@ bool CBatchView::LoadScript(const std::string& path) {
   }
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  setPlainText(ui::ToQt(text));
+  m_textForm = ui::ScriptTextFormOf(text);
+  setPlainText(ui::ScriptTextOf(text, m_textForm));
   document()->setModified(false);
   SetCaretLine(0);
   m_path = path;

@@ -5,7 +5,8 @@
 // loads and runs the start-up script as soon as it opens.
 //
 // One editor paragraph is one logical script line, however the editor wraps
-// it on the screen; lines keep their full length through load, run and save.
+// it on the screen; lines keep their full length and every byte through
+// load, run and save (ui/ScriptText.h).
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "script/ScriptHost.h"
 #include "script/ScriptRunner.h"
 #include "ui/AppView.h"
+#include "ui/ScriptText.h"
 
 class CWinKVZDoc;
 class QMenu;
@@ -122,6 +124,9 @@ class CBatchView : public QPlainTextEdit,
   CScriptRunner m_runner;
   bool m_scriptOpen = false;
   std::string m_path;
+  // How the file's bytes are held as the editor's text; its lines and the
+  // saved file are those bytes again.
+  ui::ScriptTextForm m_textForm = ui::ScriptTextForm::kUtf8;
   int m_titleState = -1;  // modified state the title shows; -1 none yet
   QPointer<QWidget> m_closeAfterRun;  // asked to close during a run
 };

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -33,6 +34,22 @@ std::vector<ToolButton> ToolBarButtons(int toolbarId) {
     return {{ID_DUMP_START_ADDRESS, "Dump Address"}, {ID_DUMP_SET_RAM_DATA, "Set RAM Data"},
             {ID_DUMP_8BIT, "8 bits"}, {ID_DUMP_16BIT, "16 bits"}, {ID_DUMP_32BIT, "32 bits"}};
   }
+  return {};
+}
+
+// The menus of a frame's own menu bar: the script window's File menu.
+struct FrameMenuItem {
+  DWORD id;
+  const char* text;
+  const char* shortcut;
+};
+struct FrameMenu {
+  const char* text;
+  std::vector<FrameMenuItem> items;
+};
+
+std::vector<FrameMenu> FrameMenus(int toolbarId) {
+  if (toolbarId == 145) return {{"File(&F)", {{ID_FILE_SAVE, "Save(&S)\tCtrl+S", "Ctrl+S"}}}};
   return {};
 }
 
@@ -80,11 +97,30 @@ bool CChildFrame::Create(IAppView* view) {
   m_view = view;
   QWidget* body = view->Widget();
   const std::vector<ToolButton> buttons = ToolBarButtons(m_traits.toolbarId);
-  if (!buttons.empty()) {
+  const std::vector<FrameMenu> menus = FrameMenus(m_traits.toolbarId);
+  if (!buttons.empty() || !menus.empty()) {
     auto* container = new QWidget;
     auto* layout = new QVBoxLayout(container);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    if (!menus.empty()) {
+      m_menuBar = new QMenuBar(container);
+      for (const FrameMenu& menu : menus) {
+        QMenu* popup = m_menuBar->addMenu(ui::ToQt(menu.text));
+        connect(popup, &QMenu::aboutToShow, this, [this] { RefreshToolBar(); });
+        for (const FrameMenuItem& item : menu.items) {
+          QAction* action = popup->addAction(ui::ToQt(item.text));
+          // The keys work wherever the focus is in this window.
+          action->setShortcut(QKeySequence(ui::ToQt(item.shortcut)));
+          action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+          addAction(action);
+          const DWORD id = item.id;
+          connect(action, &QAction::triggered, this, [this, id] { RunViewCommand_(id); });
+          m_menuActions[id] = action;
+        }
+      }
+      layout->setMenuBar(m_menuBar);
+    }
     m_toolBar = new QToolBar(container);
     m_toolBar->setIconSize(QSize(24, 24));
     for (const ToolButton& b : buttons) {
@@ -92,15 +128,7 @@ bool CChildFrame::Create(IAppView* view) {
       action->setToolTip(ui::ToQt(b.tip));
       action->setCheckable(b.id == ID_DUMP_8BIT || b.id == ID_DUMP_16BIT || b.id == ID_DUMP_32BIT);
       const DWORD id = b.id;
-      connect(action, &QAction::triggered, this, [this, id] {
-        if (m_view && m_view->ViewCommandState(id).enabled) m_view->OnViewCommand(id);
-        // The command may have changed what the main commands allow (a
-        // script that turned device entry on): all of them are refreshed,
-        // this toolbar with them.
-        CMainFrame* main = CWinKVZApp::Get() ? CWinKVZApp::Get()->GetMainFrame() : nullptr;
-        if (main) main->RefreshCommands();
-        else RefreshToolBar();
-      });
+      connect(action, &QAction::triggered, this, [this, id] { RunViewCommand_(id); });
       m_toolActions[b.id] = action;
     }
     layout->addWidget(m_toolBar);
@@ -110,6 +138,16 @@ bool CChildFrame::Create(IAppView* view) {
   setWidget(body);
   SetTitleText("");
   return RestorePlacement();
+}
+
+void CChildFrame::RunViewCommand_(DWORD id) {
+  if (m_view && m_view->ViewCommandState(id).enabled) m_view->OnViewCommand(id);
+  // The command may have changed what the main commands allow (a script
+  // that turned device entry on): all of them are refreshed, this frame's
+  // toolbar and menu with them.
+  CMainFrame* main = CWinKVZApp::Get() ? CWinKVZApp::Get()->GetMainFrame() : nullptr;
+  if (main) main->RefreshCommands();
+  else RefreshToolBar();
 }
 
 QAction* CChildFrame::ToolAction(DWORD id) const {
@@ -123,6 +161,8 @@ void CChildFrame::RefreshToolBar() {
     action->setEnabled(state.enabled);
     if (action->isCheckable()) action->setChecked(state.checked);
   }
+  for (const auto& [id, action] : m_menuActions)
+    action->setEnabled(m_view && m_view->ViewCommandState(id).enabled);
 }
 
 void CChildFrame::SetTitleText(const std::string& text) {

@@ -14,6 +14,7 @@
 #include "ui/AppView.h"
 
 class QAction;
+class QMenuBar;
 class QToolBar;
 
 struct FrameTraits {
@@ -51,9 +52,12 @@ class CChildFrame : public QMdiSubWindow {
   // After the view's initial update: a fixed-size frame takes the size of
   // its view's form.
   void FitToView();
-  // Enables the buttons of the frame's own toolbar by the view's rules.
+  // Enables the buttons of the frame's own toolbar and the items of its own
+  // menu bar by the view's rules.
   void RefreshToolBar();
   QToolBar* ToolBar() const { return m_toolBar; }
+  // The script window's menu bar (File: Save, Ctrl+S); none elsewhere.
+  QMenuBar* MenuBar() const { return m_menuBar; }
   QAction* ToolAction(DWORD id) const;
 
   // The frame's end: saves the placement (neither maximized nor minimized),
@@ -67,10 +71,16 @@ class CChildFrame : public QMdiSubWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // A command of the frame's toolbar or menu: to the view when its rule
+  // allows it.
+  void RunViewCommand_(DWORD id);
+
   FrameTraits m_traits;
   IAppView* m_view = nullptr;
   QToolBar* m_toolBar = nullptr;
+  QMenuBar* m_menuBar = nullptr;
   std::map<DWORD, QAction*> m_toolActions;
+  std::map<DWORD, QAction*> m_menuActions;
   bool m_destroying = false;
 };
 

@@ -40,9 +40,9 @@ inline std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-// Saves the widget's picture as build/screenshots/<name>.png; TRUE when the
-// file was written and holds more than one colour.
-inline bool Screenshot(QWidget* widget, const QString& name) {
+// Saves the picture as build/screenshots/<name>.png; TRUE when the file was
+// written and holds more than one colour.
+inline bool SaveScreenshot(const QImage& image, const QString& name) {
   const QString folder = QString(WINKVZ_BINARY_DIR) + "/screenshots";
   QDir().mkpath(folder);
   const QString path = folder + "/" + name + ".png";
@@ -50,7 +50,6 @@ inline bool Screenshot(QWidget* widget, const QString& name) {
   // file of this process and rename it over the old one, so no reader ever
   // sees a half-written or removed file.
   const QString partial = path + "." + QString::number(QCoreApplication::applicationPid()) + ".part";
-  const QImage image = widget->grab().toImage();
   if (!image.save(partial, "PNG")) return false;
   if (std::rename(partial.toLocal8Bit().constData(), path.toLocal8Bit().constData()) != 0) {
     QFile::remove(partial);
@@ -65,6 +64,11 @@ inline bool Screenshot(QWidget* widget, const QString& name) {
     }
   }
   return false;
+}
+
+// The same with the widget's picture.
+inline bool Screenshot(QWidget* widget, const QString& name) {
+  return SaveScreenshot(widget->grab().toImage(), name);
 }
 
 // Everything a dialog test needs around it, undone at the end of the test.

@@ -337,6 +337,24 @@ TEST_F(ScriptEndToEnd, AFailedVerifyInQuitOnErrorModeEndsWithFailure) {
   EXPECT_NE(log.find(text), std::string::npos) << errors_ << log;
 }
 
+// A script that is not UTF-8 runs with its bytes as they are: the files its
+// lines name are opened and written under those very bytes.
+TEST_F(ScriptEndToEnd, FileNamesInAScriptAreTheBytesOfItsLines) {
+  std::string high;
+  for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);
+  InstallScript("; " + high + "\r\nLOGON,line.log\r\nOPE MODE DETECT QUIT\r\n"
+                "DL,MAP/caf\xE9.hex\r\nUL,r\xE9sult.hex,4000,40FF,I\r\nLOGOFF\r\nQT\r\n");
+  fs::rename(home_ + "/image.hex", home_ + "/MAP/caf\xE9.hex");
+  EXPECT_EQ(RunScript("bytes"), 0) << messages_ << errors_;
+  EXPECT_EQ(messages_, "");
+  const std::string log = ReadBytes(home_ + "/line.log");
+  EXPECT_NE(log.find(">DL,MAP/caf\xE9.hex\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("error"), std::string::npos) << log;
+  const std::string image = Image();
+  EXPECT_NE(ReadBytes(home_ + "/r\xE9sult.hex").find(image.substr(0, image.find('\n') + 1)),
+            std::string::npos);
+}
+
 // The program does its main job: a HEX file goes into programmer RAM, the
 // device is erased, blank-checked, programmed and verified, read back into
 // the emptied RAM and uploaded; the uploaded image is the original one.

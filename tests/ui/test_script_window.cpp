@@ -1,16 +1,22 @@
 // The script window in the application, on the emulated programmer: the
-// start-up script, the editor's files, the title, the form insertion from
-// the context menu with its grey rules, Run from the caret, PAUSE, the
-// toolbar and the save question on close.
+// start-up script, the editor's files byte for byte, the title, the form
+// insertion from the context menu with its grey rules, Run from the caret,
+// PAUSE, the toolbar, Save from the window's menu and keys and the save
+// question on close.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -267,6 +273,100 @@ TEST_F(ScriptWindow, ClosingAModifiedScriptAsksAndYesSaves) {
   EXPECT_EQ(uitest::ReadFile(path), "TIMEON\r\n");
   QCoreApplication::processEvents();
   EXPECT_EQ(app->FindView(ViewKind::kBatch), nullptr);
+}
+
+// A script file keeps every byte through load, run and save, edited or not:
+// one that is valid UTF-8 shows as such, any other byte for byte; what is
+// typed into it is written the way the file holds its text.
+TEST_F(ScriptWindow, ScriptFilesKeepEveryByteThroughLoadEditAndSave) {
+  std::string high;
+  for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);
+  struct Case {
+    const char* name;
+    std::string firstLine;  // shown as `shown` in the editor
+    QString shown;
+    std::string rest;       // more lines, with bytes the editor cannot hold as they are
+    std::string typed;      // "é" typed at the start, as written
+  };
+  const Case cases[] = {
+      {"bytes", "; caf\xE9 \x93\x96", QString::fromLatin1("; caf\xE9 \x93\x96"),
+       "DL,MAP/caf\xE9.mot\r\n; " + high + "\r\nA\rB\r\n" + std::string("N\0L", 3) + "\r\n",
+       "\xE9"},
+      {"UTF-8", "; caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80",
+       QString::fromUtf8("; caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80"),
+       "\xEF\xBB\xBF; BOM\r\nA\rB\xE2\x80\xA9" "C\xEF\xB7\x90\xEF\xB7\x91\r\n", "\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string original = c.firstLine + "\r\n" + c.rest;
+    const std::string path = File(std::string(c.name) + ".pbt");
+    platform_test::WriteBytes(path, original);
+    ASSERT_TRUE(View()->LoadScript(path));
+    EXPECT_EQ(View()->document()->firstBlock().text(), c.shown);
+    EXPECT_TRUE(uitest::Screenshot(Frame(), QString("script-window-") + c.name));
+    EXPECT_EQ(View()->LineText(0), c.firstLine);
+    // A line of its own for each line end, and the empty one after the last.
+    EXPECT_EQ(View()->LineCount(), 2 + std::count(c.rest.begin(), c.rest.end(), '\n'));
+    ASSERT_TRUE(View()->OnFileSave());  // unchanged
+    EXPECT_EQ(uitest::ReadFile(path), original);
+
+    QTextCursor cursor(View()->document());
+    cursor.insertText(QString::fromUtf8("\xC3\xA9\n"));
+    ASSERT_TRUE(View()->OnFileSave());
+    EXPECT_EQ(uitest::ReadFile(path), c.typed + "\r\n" + original);
+  }
+}
+
+// The script window's File menu saves, and so does Ctrl+S in the window.
+TEST_F(ScriptWindow, SaveIsInTheWindowsFileMenuAndOnCtrlS) {
+  const std::string path = File("menu.pbt");
+  platform_test::WriteBytes(path, "TIMEOFF\r\n");
+  ASSERT_TRUE(View()->LoadScript(path));
+  QMenuBar* bar = Frame()->MenuBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->actions().size(), 1);
+  QMenu* file = bar->actions()[0]->menu();
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->title(), "File(&F)");
+  ASSERT_EQ(file->actions().size(), 1);
+  QAction* save = file->actions()[0];
+  EXPECT_EQ(save->text(), "Save(&S)\tCtrl+S");
+  EXPECT_EQ(save->shortcut(), QKeySequence("Ctrl+S"));
+
+  // Through the menu as the user opens it.
+  MainFrame().show();
+  MainFrame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&MainFrame()));
+  Frame()->resize(640, 420);
+  SetText("TIMEON\n");
+  bar->setActiveAction(bar->actions()[0]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }, 5000));
+  EXPECT_TRUE(save->isEnabled());
+  {
+    QImage shot = Frame()->grab().toImage();
+    QPainter painter(&shot);
+    painter.drawPixmap(Frame()->mapFromGlobal(file->mapToGlobal(QPoint(0, 0))), file->grab());
+    painter.end();
+    EXPECT_TRUE(uitest::SaveScreenshot(shot, "script-window-file-menu"));
+  }
+  file->setActiveAction(save);
+  QTest::keyClick(file, Qt::Key_Return);
+  EXPECT_EQ(uitest::ReadFile(path), "TIMEON\r\n");
+  EXPECT_FALSE(View()->document()->isModified());
+  EXPECT_EQ(Frame()->Title(), "Script : " + path);
+
+  // Through the key, with the focus in the editor.
+  SetText("TIMEOFF\nTIMEON\n");
+  View()->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return View()->hasFocus(); }, 5000));
+  QTest::keyClick(View(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(uitest::ReadFile(path), "TIMEOFF\r\nTIMEON\r\n");
+  EXPECT_FALSE(View()->document()->isModified());
+  EXPECT_EQ(Text(), "TIMEOFF\nTIMEON\n");  // the key typed nothing
+
+  SetText("");  // always enabled, with nothing to save too
+  Frame()->RefreshToolBar();
+  EXPECT_TRUE(save->isEnabled());
 }
 
 class ScriptWindowReopens : public apptest::AppTestBed {};
