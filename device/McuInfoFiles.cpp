@@ -75,8 +75,9 @@ class InfSections {
 
 // A required section: its value lines, or FALSE with the error text.
 bool RequiredSection(const InfSections& file, const char* header, const std::string& path,
-                     std::vector<std::string>& values, std::string& errorText) {
-  if (!file.Find(header, values)) {
+                     std::vector<std::string>& values, std::string& errorText,
+                     std::vector<std::size_t>* lineNumbers = nullptr) {
+  if (!file.Find(header, values, lineNumbers)) {
     errorText = platform::Format(kNoSectionText, {header, path});
     return false;
   }
@@ -163,9 +164,9 @@ bool CMcuInfo::ReadSystemInf_(std::string& errorText) {
       if (platform::EqualsNoCase(line, "Enable")) firmwareTimeCheck = 1;
   }
 
-  if (!RequiredSection(file, "[KVZ-S2 RAM Size Table]", path, values, errorText)) return false;
   std::vector<std::size_t> lineNumbers;
-  file.Find("[KVZ-S2 RAM Size Table]", values, &lineNumbers);
+  if (!RequiredSection(file, "[KVZ-S2 RAM Size Table]", path, values, errorText, &lineNumbers))
+    return false;
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::string& line = values[i];
     CRamSizeEntry entry;

@@ -6,7 +6,7 @@
 #   scripts/run.sh --usb           the same over USB (pipelink's driver stand-in)
 #   scripts/run.sh --script FILE   FILE as the start-up script, in script mode
 #   scripts/run.sh --emulator "OPTIONS"   options for the emulator (repeatable),
-#                                  e.g. --emulator "--target stuck-bit=4010:0:0"
+#                                  e.g. --emulator "--target stuck-bit=4010:0:1"
 # Further arguments go to the program. The program runs on a copy of
 # fixtures/ as its program folder and a profile of its own in a temporary
 # folder (preset to the interface); the emulator stops when the program
