@@ -89,6 +89,7 @@ struct McuInfoData {
   std::vector<CTblFileEntry> tblFileList;
   int mcuUnitCode = 0;                         // unit code the programmer reported
   std::string tblFileName;                     // table file listed for mcuUnitCode
+  std::string tblRefusal;                      // the line LoadTbl refused: path, line, why
   WORD usbProductId = 1;                       // "USB Product ID"
   int mutexCheck = 1;                          // "Mutex check" (0 for OFF)
   BYTE windowMode = 0;                         // 1 maximized, 2 minimized, 0 normal

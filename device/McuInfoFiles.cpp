@@ -24,6 +24,8 @@ const char kScriptInfName[] = "SCRIPT.INF";
 const char kNotFoundText[] = " %s was not found.";
 const char kNoSectionText[] = " The section %s was not found in %s.";
 const char kEmptySectionText[] = " The section %s of %s has no value.";
+const char kBadRamRangeText[] =
+    " Line %d of %s: the RAM range \"%s\" ends below its start or past 32 bits.";
 
 // The system's message for a failed open, at most 254 characters.
 std::string OpenFailureText(int error) {
@@ -41,9 +43,12 @@ class InfSections {
  public:
   bool Open(const std::string& path) { return platform::ReadTextLines(path, lines_); }
 
-  // FALSE when the file has no such header.
-  bool Find(std::string_view header, std::vector<std::string>& values) const {
+  // FALSE when the file has no such header. `lineNumbers` (if given)
+  // receives the line number (1 up) of each value line.
+  bool Find(std::string_view header, std::vector<std::string>& values,
+            std::vector<std::size_t>* lineNumbers = nullptr) const {
     values.clear();
+    if (lineNumbers) lineNumbers->clear();
     std::size_t i = 0;
     std::string line;
     for (; i < lines_.size(); ++i) {
@@ -54,6 +59,7 @@ class InfSections {
       if (!Clean(lines_[i], line)) continue;
       if (line[0] == '[') break;
       values.push_back(line);
+      if (lineNumbers) lineNumbers->push_back(i + 1);
     }
     return true;
   }
@@ -69,8 +75,9 @@ class InfSections {
 
 // A required section: its value lines, or FALSE with the error text.
 bool RequiredSection(const InfSections& file, const char* header, const std::string& path,
-                     std::vector<std::string>& values, std::string& errorText) {
-  if (!file.Find(header, values)) {
+                     std::vector<std::string>& values, std::string& errorText,
+                     std::vector<std::size_t>* lineNumbers = nullptr) {
+  if (!file.Find(header, values, lineNumbers)) {
     errorText = platform::Format(kNoSectionText, {header, path});
     return false;
   }
@@ -79,6 +86,17 @@ bool RequiredSection(const InfSections& file, const char* header, const std::str
     return false;
   }
   return true;
+}
+
+// A hexadecimal field whose value does not fit 32 bits (the reader would
+// take FFFFFFFF for it).
+bool PastThirtyTwoBits(std::string_view field) {
+  if (field.size() > 1 && field[0] == '0' && (field[1] == 'x' || field[1] == 'X')) field.remove_prefix(2);
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == '0') ++i;
+  std::size_t digits = 0;
+  while (i + digits < field.size() && platform::IsHexDigit(field[i + digits])) ++digits;
+  return digits > 8;
 }
 
 // Opens an INF file of the program folder, with the error text of a missing
@@ -146,16 +164,26 @@ bool CMcuInfo::ReadSystemInf_(std::string& errorText) {
       if (platform::EqualsNoCase(line, "Enable")) firmwareTimeCheck = 1;
   }
 
-  if (!RequiredSection(file, "[KVZ-S2 RAM Size Table]", path, values, errorText)) return false;
-  for (const std::string& line : values) {
+  std::vector<std::size_t> lineNumbers;
+  if (!RequiredSection(file, "[KVZ-S2 RAM Size Table]", path, values, errorText, &lineNumbers))
+    return false;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::string& line = values[i];
     CRamSizeEntry entry;
     int pos = 0;
     NextToken(field, line, ':', pos);
     entry.id = static_cast<BYTE>(platform::ParseHex32(field));
     NextToken(field, line, '-', pos);
+    bool unjust = PastThirtyTwoBits(field);
     entry.start = platform::ParseHex32(field);
     NextToken(field, line, '-', pos);
+    unjust = unjust || PastThirtyTwoBits(field);
     entry.end = platform::ParseHex32(field);
+    // Every RAM command of a programmer with such a range would fail.
+    if (unjust || entry.end < entry.start) {
+      errorText = platform::Format(kBadRamRangeText, {static_cast<int>(lineNumbers[i]), path, line});
+      return false;
+    }
     ramSizeTable.push_back(entry);
   }
 

@@ -10,6 +10,7 @@
 #include "device/DeviceText.h"
 #include "device/McuInfo.h"
 #include "device/TblLines.h"
+#include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
 
@@ -570,12 +571,43 @@ std::string CMcuInfo::GetTblPath(const std::string& fileName) const {
   return platform::ResolvePath(folder, fileName);
 }
 
+namespace {
+
+// The first line (1 up) holding a control character other than a tab: a
+// NUL or a stray carriage return hides the keyword of its line, and a "}"
+// that is not seen would run two devices into one record. An end-of-file
+// mark (0x1A) alone on the last line ends the text as old editors leave it.
+std::size_t LineWithControlCharacter(const TextLineFile& file, unsigned& character) {
+  for (std::size_t i = 0; i < file.LineCount(); ++i) {
+    const std::string_view line = file.LineAt(i);
+    if (i + 1 == file.LineCount() && line == "\x1A") break;
+    for (const char c : line) {
+      const auto byte = static_cast<unsigned char>(c);
+      if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+        character = byte;
+        return i + 1;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 int CMcuInfo::LoadTbl(const std::string& fileName) {
+  tblRefusal.clear();
   const std::string path = GetTblPath(fileName);
   if (!platform::FileExists(path)) return 160;
   ClearDevices();
   TextLineFile file;
   if (!file.Open(path)) return 160;
+  // A damaged file is refused whole: no record is built from it.
+  unsigned character = 0;
+  if (const std::size_t line = LineWithControlCharacter(file, character)) {
+    tblRefusal = platform::Format(" %s\n Line %d: the control character %02XH is not allowed.",
+                                  {path, static_cast<int>(line), character});
+    return 161;
+  }
   file.Rewind();
   if (!ReadTblVersion(file)) return 161;
   file.Rewind();

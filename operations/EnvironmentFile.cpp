@@ -121,7 +121,8 @@ bool EnvironmentFileText::Find_(std::string_view key, std::string& raw) const {
 
 std::string EnvironmentFileText::Value(std::string_view key) const {
   std::string raw;
-  return Find_(key, raw) ? platform::Trim(raw) : std::string("NONE");
+  if (!Find_(key, raw)) return "NONE";
+  return platform::Trim(std::string_view(raw).substr(0, raw.find('=')));
 }
 
 std::string EnvironmentFileText::RawValue(std::string_view key) const {
@@ -192,8 +193,8 @@ bool CWinKVZDoc::LoadEnvironmentFile(const std::string& path) {
   CurrentSettings.mcuClock = static_cast<int>(Hex(file.Value("Mcu Clock")));
   CurrentSettings.idStartAddr = file.Value("Secret Address");
   CurrentSettings.idInputFormat = static_cast<int>(Hex(file.Value("Secret Input Type")));
-  // The code runs to the line end, "=" and blanks included; a hexadecimal
-  // code holds no blank, so the blanks around its "=" go.
+  // An ASCII code runs to the line end, "=" and blanks included (it may
+  // hold both); a hexadecimal code is read as every other value.
   CurrentSettings.idCode = CurrentSettings.idInputFormat == 1 ? file.Value("Secret Code")
                                                               : file.RawValue("Secret Code");
   CurrentSettings.defaultIdCode = static_cast<int>(Hex(file.Value("Secret Default ID Code Type")));

@@ -62,10 +62,12 @@ class EnvironmentFileText {
   // The first line is the header, compared without regard to case.
   bool HasHeader() const;
   // The value of the first line whose key (the text before its first "=",
-  // trimmed) equals `key` without regard to case: the rest of the line,
-  // trimmed; "NONE" when no line holds the key.
+  // trimmed) equals `key` without regard to case: the text after that "="
+  // up to a further "=" or the line end, trimmed; "NONE" when no line holds
+  // the key.
   std::string Value(std::string_view key) const;
-  // The same value exactly as written (nothing trimmed).
+  // The rest of that line exactly as written (nothing trimmed, a further
+  // "=" kept).
   std::string RawValue(std::string_view key) const;
 
  private:

@@ -142,7 +142,7 @@ bool CWinKVZDoc::InitialSettingSteps_(bool interactive, std::string& message) {
   // 5. MCU unit and its table.
   if (!CheckMcuUnit(interactive)) {
     if (m_link.m_status == kStatusFileMissing) message = NotFoundText(info.tblFileName);
-    else if (!IsCancelled(m_link.m_status)) message = StatusMessage(m_link.m_status);
+    else if (!IsCancelled(m_link.m_status)) message = StatusMessage(m_link.m_status) + info.tblRefusal;
     return false;
   }
 

@@ -1,5 +1,8 @@
 #include "settings/CurrentSettings.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/Format.h"
 #include "platform/Strings.h"
 #include "settings/ProfileSettings.h"
@@ -360,8 +363,13 @@ void LoadComIfSettings() {
   ResetComIfSettings();
   store.GetIfType(CurrentSettings.ifType);
   CurrentSettings.isRs232c = store.GetIfTypeFlag() ? 1 : 0;
-  CurrentSettings.comPort = store.GetComPort();
-  CurrentSettings.baudRate = store.GetBaudRate();
+  // A port or speed outside its range (a hand-edited profile) would end
+  // every start-up: it reads as the default, as an absent key does.
+  const int port = store.GetComPort();
+  if (port >= 1 && port <= kLastComPort) CurrentSettings.comPort = port;
+  const int rate = store.GetBaudRate();
+  if (std::find(std::begin(kHostLineSpeeds), std::end(kHostLineSpeeds), rate) != std::end(kHostLineSpeeds))
+    CurrentSettings.baudRate = rate;
 }
 
 void SaveComIfSettings() {

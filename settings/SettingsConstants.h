@@ -10,3 +10,8 @@ inline constexpr char ProfileMakerWord[] = "Korvan";
 // target MCU family for a forced erase when it is sent as the ID code of an
 // ID collation. The ID collation compares its built ID text with it exactly.
 inline constexpr char AllEraseIdCode[] = "414C6552415345";
+
+// The serial ports COM1 to COM9 that "Com Port" may name, and the line
+// speeds that "Baud Rate" may hold (those the programmer is offered).
+inline constexpr int kLastComPort = 9;
+inline constexpr int kHostLineSpeeds[] = {9600, 19200, 38400, 57600, 115200};

@@ -91,11 +91,12 @@ TEST(SystemInf, Cases) {
       {"RamLinesShortAndRepeated",
        std::string(kInfHead) +
            "[KVZ-S2 Firm Version]\n1.00.00-1.00.20\n"
-           "[KVZ-S2 RAM Size Table]\n3:0-7FFFF\n3\n103:10-zz\n5:\n"
+           "[KVZ-S2 RAM Size Table]\n3:0-7FFFF\n3\n103:zz-10\n5:\n0:0x00000000FFFFFFFF-FFFFFFFF\n"
            "[TBL File name & Mcu Unit Code]\nA.TBL:01\nB.TBL\n",
        [](const CMcuInfo& i) {
          EXPECT_EQ(i.ramSizeTable, (std::vector<CRamSizeEntry>{
-                                       {3, 0, 0x7FFFF}, {3, 0, 0}, {3, 0x10, 0}, {5, 0, 0}}));
+                                       {3, 0, 0x7FFFF}, {3, 0, 0}, {3, 0, 0x10}, {5, 0, 0},
+                                       {0, 0xFFFFFFFF, 0xFFFFFFFF}}));
          EXPECT_EQ(i.tblFileList, (std::vector<CTblFileEntry>{{"A.TBL", 1}, {"B.TBL", 0}}));
        }},
       {"SectionsInAnyOrder",
@@ -138,6 +139,15 @@ TEST(SystemInf, Failures) {
       {"NoTableList",
        "[INF Version]\n1.00\n[KVZ-S2 Firm Version]\n1.00.00-1.00.20\n[KVZ-S2 RAM Size Table]\n0:0-7FFFF\n",
        " The section [TBL File name & Mcu Unit Code] was not found in %s."},
+      // A RAM range that every RAM command would refuse.
+      {"RamEndBelowStart",
+       "[INF Version]\n1.00\n[KVZ-S2 Firm Version]\n1.00.00-1.00.20\n[KVZ-S2 RAM Size Table]\n"
+       "0:0-7FFFF\n/ the S2\n1:10000-FFFF\n[TBL File name & Mcu Unit Code]\nA.TBL:01\n",
+       " Line 8 of %s: the RAM range \"1:10000-FFFF\" ends below its start or past 32 bits."},
+      {"RamEndPast32Bits",
+       "[INF Version]\n1.00\n[KVZ-S2 Firm Version]\n1.00.00-1.00.20\n[KVZ-S2 RAM Size Table]\n"
+       "1:0-1FFFFFFFF\n[TBL File name & Mcu Unit Code]\nA.TBL:01\n",
+       " Line 6 of %s: the RAM range \"1:0-1FFFFFFFF\" ends below its start or past 32 bits."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -575,6 +585,38 @@ TEST_F(WrittenTable, LoadResults) {
     EXPECT_EQ(Load(c.text), c.result);
     EXPECT_EQ(info.devices.size(), c.devices);
   }
+}
+
+// A control character hides the keyword of its line: a NUL after the "}"
+// of one device would give the next device that device's fields. Such a
+// table is refused whole, naming the file and the line; tabs are blanks,
+// and an end-of-file mark alone on the last line ends the text.
+TEST_F(WrittenTable, ALineWithAControlCharacterIsRefusedWithFileAndLine) {
+  const std::string twoDevices = std::string(kHead) + "[MCU]\nDevice name=A\nBOOT address=1000-1FFF\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    int result;
+    std::size_t devices;
+    const char* refusal;  // the end of the refusal text
+  } cases[] = {
+      {"NulOnTheBlockEnd", twoDevices + std::string("}\0", 2) + "\n[MCU]\nDevice name=B\n}\n", 161, 0,
+       "\n Line 8: the control character 00H is not allowed."},
+      {"CarriageReturnInsideALine", std::string(kHead) + "[MCU]\nDevice name=A\rB\r\n}\r\n", 161, 0,
+       "\n Line 6: the control character 0DH is not allowed."},
+      {"Delete", std::string(kHead) + "// \x7F\n[MCU]\n}\n", 161, 0,
+       "\n Line 5: the control character 7FH is not allowed."},
+      {"TabsAndTheEndOfFileMark", std::string(kHead) + "[MCU]\n\tDevice name =\tA\n\t}\r\n\x1A", 0, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Load(std::string(kHead) + "[MCU]\nDevice name=OLD\n}\n"), 0);
+    EXPECT_EQ(Load(c.text), c.result);
+    EXPECT_EQ(info.devices.size(), c.devices);
+    const std::string expected = *c.refusal ? " " + info.GetTblPath("T.TBL") + c.refusal : "";
+    EXPECT_EQ(info.tblRefusal, expected);
+  }
+  EXPECT_EQ(Device().deviceName, "A");
 }
 
 TEST_F(WrittenTable, MissingFileKeepsTheDevices) {

@@ -172,7 +172,7 @@ TEST(EnvironmentFileFormat, KeyLookUp) {
     std::string raw;
   } cases[] = {
       {"DEVICE NAME", "KF8A100", " KF8A100  "},  // first line wins, case-blind key
-      {"Secret Code", "x = y", "  x = y  "},      // the value runs to the line end
+      {"Secret Code", "x", "  x = y  "},          // a further "=" ends the value, not the raw text
       {"Mcu Unit Code", "NONE", "NONE"},          // absent
       {"[KVZ-S2 Environment File]", "NONE", "NONE"},
   };
@@ -314,6 +314,32 @@ TEST_F(EnvironmentLoad, HandEditedSecretCodeAndDwordCheckSumLinesAreHonoured) {
     EXPECT_EQ(doc.m_mcuInfo.dwordChecksum, c.dword);
     EXPECT_EQ(files.Profile(unit + " KF8A100", "Dword Check Sum"), std::to_string(c.dword));
   }
+}
+
+// Stored files carry text after a further "=" on some lines: the value
+// ends there, so the unit and the device are found and the numbers read.
+TEST_F(EnvironmentLoad, AFurtherEqualsSignEndsTheValue) {
+  CMcuInfo info = WorkingCopy();
+  info.idInputFormat = 1;
+  std::string text = FormatEnvironmentBlocks(info) + FormatOffsetBlock(Offsets());
+  for (const auto& [line, extended] : std::vector<std::pair<std::string, std::string>>{
+           {"Mcu Unit Code=0001", "Mcu Unit Code = 0001=0002"},
+           {"Device Name=KF8A100", "Device Name=KF8A100 =KF8B200"},
+           {"Lock Type=1", "Lock Type=1=0"},
+           {"Secret Code= A=B= ", "Secret Code=0123=4567"},
+           {"RAM addr1=00001000", "RAM addr1=00001000=00002000"}}) {
+    const std::size_t at = text.find(line + "\n");
+    ASSERT_NE(at, std::string::npos) << line;
+    text.replace(at, line.size(), extended);
+  }
+  const std::string path = files.Temp("stored.kvi");
+  WriteBytes(path, text);
+  ASSERT_TRUE(doc.LoadEnvironmentFile(path)) << theLogMessage.text;
+  EXPECT_EQ(CurrentSettings.deviceType, "KF8A100");
+  EXPECT_EQ(CurrentSettings.lockType, 1);
+  EXPECT_EQ(CurrentSettings.idCode, "0123");
+  EXPECT_EQ(CurrentSettings.ramBaseAddr1, "00001000");
+  EXPECT_EQ(doc.m_mcuInfo.lockType, 1);
 }
 
 TEST_F(EnvironmentLoad, BadFilesFailWithAStatusAndTheirText) {

@@ -337,6 +337,28 @@ TEST_F(SettingsTest, InterfaceIsSavedFromTheFlagOnly) {
   EXPECT_EQ(Raw("COM I/F", "I/F Type"), "RS-232C");
 }
 
+// A hand-edited port or speed that no port or programmer takes reads as
+// the default, as an absent key does.
+TEST_F(SettingsTest, APortOrSpeedOutOfRangeReadsAsTheDefault) {
+  struct Case {
+    const char* port;
+    const char* rate;
+    int comPort;
+    int baudRate;
+  } cases[] = {
+      {"9", "57600", 9, 57600}, {"0", "123", 1, 9600}, {"10", "230400", 1, 9600},
+      {"-2", "-9600", 1, 9600}, {"COM3", "fast", 1, 9600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    Put("COM I/F", "Com Port", c.port);
+    Put("COM I/F", "Baud Rate", c.rate);
+    LoadComIfSettings();
+    EXPECT_EQ(CurrentSettings.comPort, c.comPort);
+    EXPECT_EQ(CurrentSettings.baudRate, c.baudRate);
+  }
+}
+
 TEST_F(SettingsTest, UseDeviceGoesToTheUnitSectionNamedByTheField) {
   CurrentSettings.unitName = kUnit;
   CurrentSettings.deviceType = kDevice;

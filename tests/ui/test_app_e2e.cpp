@@ -236,6 +236,52 @@ TEST_F(AppEndToEnd, AFailedScriptModeStartUpSaysWhyOnStandardErrorAndExitsNonZer
   EXPECT_NE(err.find("USB: no KVZ-S2 is connected"), std::string::npos) << err;
 }
 
+// A damaged device file ends the start-up with the error box, which names
+// the file and the line: a NUL after the "}" that ends the first device of
+// the table (the next device would get its fields), and a RAM range of the
+// device information file that ends below its start.
+TEST_F(AppEndToEnd, ADamagedDeviceFileEndsTheStartUpNamingFileAndLine) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string from, to;
+    std::string text;  // the end of the error text, after the path
+  } cases[] = {
+      {"table", "TBL/FLASH8.TBL", "\r\n}\r\n", std::string("\r\n}\0\r\n", 6),
+       "\n Line 117: the control character 00H is not allowed."},
+      {"ram range", "KVZS2.INF", "1:00000000-000FFFFF", "1:00100000-000FFFFF",
+       ": the RAM range \"1:00100000-000FFFFF\" ends below its start or past 32 bits."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run run{MakeHome(std::string("damaged ") + c.name, true), work_ / "damaged.INI", c.name};
+    const std::string path = run.home + "/" + c.file;
+    std::string bytes = ReadBytes(path);
+    bytes.replace(bytes.find(c.from), c.from.size(), c.to);
+    WriteBytes(path, bytes);
+    WriteBytes(run.profile, Profile("RS-232C", ""));
+    EXPECT_EQ(RunProgram(run), 1);
+    const std::string messages = Messages(run);
+    EXPECT_EQ(messages.rfind("Error:\n", 0), 0u) << messages;
+    EXPECT_NE(messages.find(path + c.text), std::string::npos) << messages;
+  }
+  // The device information file's line is its number in the file.
+  EXPECT_NE(Messages({"", "", "ram range"}).find(" Line 21 of "), std::string::npos);
+}
+
+// A port or line speed of the profile that nothing takes reads as its
+// default: the start-up connects on COM1 at 9600 baud.
+TEST_F(AppEndToEnd, AProfilePortOrSpeedOutOfRangeStartsWithTheDefault) {
+  Run run{home_, work_ / "edited.INI", "edited"};
+  WriteBytes(run.profile, "[COM I/F]\nI/F Type=RS-232C\nCom Port=0\nBaud Rate=123\n");
+  ASSERT_EQ(RunProgram(run), 0) << Messages(run);
+  EXPECT_EQ(Messages(run), "");
+  const std::string log = ReadBytes(Snapshot(run, "log-window.txt"));
+  EXPECT_NE(log.find("COM1"), std::string::npos) << log;
+  EXPECT_NE(log.find("9600bps"), std::string::npos) << log;
+  EXPECT_NE(ReadBytes(run.profile).find("Baud Rate=9600"), std::string::npos);
+}
+
 // The terminal closing (SIGHUP) ends the program as Exit does: placements
 // saved, the programmer back at 9600 baud, exit status 0.
 TEST_F(AppEndToEnd, SighupEndsThroughTheExitPath) {
