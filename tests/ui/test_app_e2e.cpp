@@ -262,13 +262,13 @@ TEST_F(AppEndToEnd, SighupEndsThroughTheExitPath) {
 // a failure status, the failure in the log file.
 class ScriptEndToEnd : public AppEndToEnd {
  protected:
-  // The image: 256 bytes at 0x4000.
-  std::string Image() {
+  // The image: 256 bytes at 0x4000, or `lines` lines of 16 bytes at `base`.
+  std::string Image(WORD base = 0x4000, int lines = 16) {
     std::string text;
-    for (int line = 0; line < 16; ++line) {
+    for (int line = 0; line < lines; ++line) {
       BYTE bytes[16];
       for (int i = 0; i < 16; ++i) bytes[i] = static_cast<BYTE>(line * 16 + i + 1);
-      text += hexrec::IntelRecord(0, static_cast<WORD>(0x4000 + line * 16), bytes, 16) + "\r\n";
+      text += hexrec::IntelRecord(0, static_cast<WORD>(base + line * 16), bytes, 16) + "\r\n";
     }
     return text + hexrec::IntelRecord(1, 0, nullptr, 0) + "\r\n";
   }
@@ -278,10 +278,11 @@ class ScriptEndToEnd : public AppEndToEnd {
     WriteBytes(home_ + "/SCRIPT.INF", "[SCRIPT File name]\r\nline.pbt\r\n");
     WriteBytes(home_ + "/image.hex", Image());
   }
-  int RunScript(const std::string& name) {
+  int RunScript(const std::string& name, bool usb = false) {
     Run run{home_, work_ / (name + ".INI"), name};
     run.quitAfterStart = false;  // the script ends the program
-    WriteBytes(run.profile, Profile("RS-232C", ""));
+    run.usb = usb;
+    WriteBytes(run.profile, Profile(usb ? "USB" : "RS-232C", ""));
     QProcess program;
     StartProgram(program, run, QProcess::SeparateChannels);
     int code = -1;
@@ -336,6 +337,67 @@ TEST_F(ScriptEndToEnd, AFailedVerifyInQuitOnErrorModeEndsWithFailure) {
   EXPECT_NE(text.find("erify"), std::string::npos) << errors_;
   EXPECT_NE(log.find(text), std::string::npos) << errors_ << log;
 }
+
+// An environment file whose offset pairs put the addresses 0x8000 up at
+// programmer RAM 0x18000 up, in offset dump view: the RAM pair for the
+// download and the upload, the MCU pair for the device commands.
+const char kOffsetEnvironment[] =
+    "[KVZ-S2 Environment File]\r\nMcu Unit Code=0001\r\nDevice Name=KF8A100\r\n"
+    "Clock Timing Bps=3\r\nClock Timing=1\r\nUart Bps=2F\r\nLock Type=0\r\nMcu Clock=0\r\n"
+    "Secret Address=NONE\r\nSecret Input Type=1\r\nSecret Code=NONE\r\n"
+    "Secret Default ID Code Type=0\r\nAuto ID check=0\r\nT_VDD Output Type=0\r\n"
+    "T_VDD Output Voltage=0050\r\n"
+    "RAM addr1=00010000\r\nRAM offset1=00000000\r\nRAM addr2=00000000\r\nRAM offset2=00000000\r\n"
+    "MCU addr1=00010000\r\nMCU offset1=00000000\r\nMCU addr2=00000000\r\nMCU offset2=00000000\r\n"
+    "Offset Dump Vew=1\r\n";
+
+class OffsetScriptEndToEnd : public ScriptEndToEnd, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool Usb() const { return GetParam(); }
+  void InstallOffsetScript(const std::string& body) {
+    InstallScript(body);
+    WriteBytes(home_ + "/offsets.kvi", kOffsetEnvironment);
+    WriteBytes(home_ + "/image.hex", Image(0x8000, 32));  // 0x8000-0x81FF
+  }
+};
+
+// Loaded by the script, the pairs carry the file through programmer RAM
+// 0x18000 into the device and back: the read into the emptied RAM and the
+// upload give the file again, at its own addresses.
+TEST_P(OffsetScriptEndToEnd, AnEnvironmentFilesOffsetsCarryTheImageThroughTheRunAndBack) {
+  InstallOffsetScript(
+      "LOGON,line.log\r\nOPE MODE DETECT QUIT\r\nIT,offsets.kvi\r\nDEVICE_ENTRY_ON\r\n"
+      "ER,All\r\nDL,image.hex\r\nPR,8000,81FF\r\nVE,8000,81FF\r\nRC\r\nRD,8000,81FF\r\n"
+      "UL,result.hex,8000,81FF,I\r\nDEVICE_ENTRY_OFF\r\nLOGOFF\r\nQT\r\n");
+  EXPECT_EQ(RunScript("offsets", Usb()), 0) << messages_ << errors_;
+  EXPECT_EQ(messages_, "");
+  const std::string log = ReadBytes(home_ + "/line.log");
+  EXPECT_NE(log.find(">VE,8000,81FF\r\n>Verify"), std::string::npos) << log;
+  EXPECT_EQ(log.find("error"), std::string::npos) << log;
+  // From its first data record on, the upload is the file byte for byte.
+  const std::string result = ReadBytes(home_ + "/result.hex");
+  ASSERT_NE(result.find(":10800000"), std::string::npos) << result;
+  EXPECT_EQ(result.substr(result.find(":10800000")), Image(0x8000, 32));
+}
+
+// A byte changed in the RAM behind address 0x8000 after programming: the
+// verify through the pairs compares it with the device and fails.
+TEST_P(OffsetScriptEndToEnd, AByteChangedThroughThePairAfterProgrammingFailsTheVerify) {
+  InstallOffsetScript(
+      "LOGON,line.log\r\nOPE MODE DETECT QUIT\r\nIT,offsets.kvi\r\nDEVICE_ENTRY_ON\r\n"
+      "ER,All\r\nDL,image.hex\r\nPR,8000,81FF\r\nMW,8100,A5\r\nVE,8000,81FF\r\nQT\r\n");
+  EXPECT_EQ(RunScript("changed", Usb()), 1) << messages_;
+  const std::string log = ReadBytes(home_ + "/line.log");
+  const std::size_t verify = log.find(">VE,8000,81FF\r\n>Verify");
+  ASSERT_NE(verify, std::string::npos) << log;
+  EXPECT_EQ(log.find("*** finished ***", verify), std::string::npos) << log;
+  EXPECT_NE(errors_.find("erify"), std::string::npos) << errors_;
+}
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, OffsetScriptEndToEnd, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Usb" : "Serial";
+                         });
 
 // The program does its main job: a HEX file goes into programmer RAM, the
 // device is erased, blank-checked, programmed and verified, read back into
