@@ -380,6 +380,25 @@ TEST_P(OffsetScriptEndToEnd, AnEnvironmentFilesOffsetsCarryTheImageThroughTheRun
   EXPECT_EQ(result.substr(result.find(":10800000")), Image(0x8000, 32));
 }
 
+// Where the download went, read with the pairs of a second file at 0 and
+// offset dump view off: programmer RAM 0x18000 up holds the file.
+TEST_P(OffsetScriptEndToEnd, TheDownloadLiesInProgrammerRamAboveTheFilesAddresses) {
+  InstallOffsetScript(
+      "OPE MODE DETECT QUIT\r\nIT,offsets.kvi\r\nDL,image.hex\r\nIT,plain.kvi\r\n"
+      "UL,ram.hex,18000,181FF,I\r\nQT\r\n");
+  std::string plain = kOffsetEnvironment;
+  plain.replace(plain.find("RAM addr1=00010000"), 18, "RAM addr1=00000000");
+  plain.replace(plain.find("MCU addr1=00010000"), 18, "MCU addr1=00000000");
+  plain.replace(plain.find("Offset Dump Vew=1"), 17, "Offset Dump Vew=0");
+  WriteBytes(home_ + "/plain.kvi", plain);
+  EXPECT_EQ(RunScript("landing", Usb()), 0) << messages_ << errors_;
+  const std::string ram = ReadBytes(home_ + "/ram.hex");
+  const std::size_t data = ram.find(":10800000");
+  ASSERT_NE(data, std::string::npos) << ram;
+  EXPECT_NE(ram.substr(0, data).find(":020000021000EC"), std::string::npos) << ram;  // 0x10000 up
+  EXPECT_EQ(ram.substr(data), Image(0x8000, 32));
+}
+
 // A byte changed in the RAM behind address 0x8000 after programming: the
 // verify through the pairs compares it with the device and fails.
 TEST_P(OffsetScriptEndToEnd, AByteChangedThroughThePairAfterProgrammingFailsTheVerify) {
