@@ -19,6 +19,7 @@
 #include "platform/Profile.h"
 #include "ui/CommandIds.h"
 #include "ui/dialogs/FlashCommandDlgs.h"
+#include "ui/dialogs/OffsetLogic.h"
 #include "ui/dialogs/TransferDlgs.h"
 #include "support/TempFolder.h"
 
@@ -414,6 +415,65 @@ TEST_P(OffsetScriptEndToEnd, AByteChangedThroughThePairAfterProgrammingFailsTheV
 }
 
 INSTANTIATE_TEST_SUITE_P(Interfaces, OffsetScriptEndToEnd, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Usb" : "Serial";
+                         });
+
+// The Offset dialog's pair 00000000 / 00010000, typed and accepted, in the
+// program: a file at 0x10000 goes to RAM 0 and the upload in offset dump
+// view reads it back at 0x10000; a file at 0x8000 lies below what the pair
+// reaches and the RAM range check refuses it.
+class OffsetDialogEndToEnd : public AppEndToEnd, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OffsetDialogEndToEnd, APairBelowTheFileIsAcceptedAndAFileBelowItRefused) {
+  const std::string home = MakeHome("home-offset-dialog", true);
+  WriteBytes(home + "/idle.pbt", "; nothing to do\r\n");
+  WriteBytes(home + "/SCRIPT.INF", "[SCRIPT File name]\r\nidle.pbt\r\n");
+  std::vector<BYTE> bytes(0x200);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(i * 5 + 1);
+  std::string high = ":020000021000EC\r\n", low, uploadedRecords;
+  for (WORD at = 0; at < 0x200; at += 16) {
+    high += hexrec::IntelRecord(0, at, bytes.data() + at, 16) + "\r\n";
+    low += hexrec::IntelRecord(0, static_cast<WORD>(0x8000 + at), bytes.data() + at, 16) + "\r\n";
+  }
+  WriteBytes(work_ / "high.hex", high + ":00000001FF\r\n");
+  WriteBytes(work_ / "low.hex", low + ":00000001FF\r\n");
+  const std::string uploaded = work_ / "up.mot";
+
+  auto id = [](DWORD value) { return std::to_string(value); };
+  const std::string script = work_ / "offset-steps.txt";
+  WriteBytes(script,
+             "menu " + id(ID_OFFSET) + "\ntext " + id(offsetctl::RamAddress1) + " 00000000\n" +
+                 "text " + id(offsetctl::RamOffset1) + " 00010000\nclick 1\n" +
+                 "menu " + id(ID_DOWNLOAD) + "\ntext " + id(transferctl::FileNameCombo) + " " +
+                 (work_ / "high.hex") + "\nclick 1\n" +
+                 "menu " + id(ID_UPLOAD) + "\ntext " + id(transferctl::FileNameCombo) + " " +
+                 uploaded + "\ntext " + id(transferctl::Start) + " 00010000\n" +
+                 "text " + id(transferctl::End) + " 000101FF\nclick 1\n" +
+                 "menu " + id(ID_DOWNLOAD) + "\ntext " + id(transferctl::FileNameCombo) + " " +
+                 (work_ / "low.hex") + "\nclick 1\nclick 2\nwait\nsnapshot\nquit\n");
+  Run run{home, work_ / "offset-dialog.INI", "offset-dialog", false};
+  run.uiScript = script;
+  run.usb = GetParam();
+  WriteBytes(run.profile, Profile(GetParam() ? "USB" : "RS-232C", ""));
+  const int code = RunProgram(run);
+  EXPECT_EQ(ReadBytes(script + ".result"), "done\n") << Messages(run);
+  ASSERT_EQ(code, 0) << Messages(run);
+
+  // The upload holds the file's bytes at the file's addresses.
+  const std::string text = ReadBytes(uploaded);
+  for (DWORD at = 0; at < 0x200; at += 16)
+    EXPECT_NE(text.find(hexrec::SRecord('2', 0x10000 + at, bytes.data() + at, 16)), std::string::npos)
+        << std::hex << at << "\n" << text;
+  // The second download was refused by the range check.
+  const std::string log = ReadBytes(Snapshot(run, "log-window.txt"));
+  const std::size_t refused = log.find("low.hex");
+  ASSERT_NE(refused, std::string::npos) << log;
+  EXPECT_NE(log.find(" Parameter error (02)", refused), std::string::npos) << log;
+  EXPECT_NE(Messages(run).find("Parameter error (02)"), std::string::npos) << Messages(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, OffsetDialogEndToEnd, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Usb" : "Serial";
                          });
