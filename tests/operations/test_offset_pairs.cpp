@@ -10,7 +10,7 @@
 #include "DeviceTestBed.h"
 #include "device/HexRecords.h"
 #include "link/LinkStatus.h"
-#include "operations/EnvironmentFile.h"
+#include "support/OffsetEnvironment.h"
 
 namespace {
 
@@ -38,14 +38,10 @@ class OffsetPairs : public ::testing::Test {
 // "RAM addr1" 00010000 with "RAM offset1" 00000000: the file's address X is
 // RAM X + 0x10000, and in offset dump view the upload reads it back at X.
 TEST_F(OffsetPairs, AnEnvironmentFilesPairPutsTheFileAboveItsAddressesAndTheUploadBack) {
-  CMcuInfo written = bed.doc.m_mcuInfo;
   const std::string env = Home("offsets.kvi");
   std::string error;
-  ASSERT_TRUE(WriteEnvironmentFile(written, env, error)) << error;
-  ASSERT_TRUE(AppendOffsetBlock(written, env,
-                                {"00010000", "00000000", "00000000", "00000000", "00000000",
-                                 "00000000", "00000000", "00000000", 1},
-                                error))
+  ASSERT_TRUE(test_support::WriteEnvironmentWithOffsets(bed.doc.m_mcuInfo, env,
+                                                        test_support::RamPairAbove(), error))
       << error;
   ASSERT_TRUE(bed.doc.LoadEnvironmentFile(env)) << bed.ui.logText;
   ASSERT_EQ(bed.doc.m_mcuInfo.offsetDumpView, 1);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "device/HexRecords.h"
-#include "operations/EnvironmentFile.h"
+#include "support/OffsetEnvironment.h"
 #include "support/TempFolder.h"
 #include "ui/AppTestBed.h"
 #include "ui/CommandIds.h"
@@ -62,14 +62,10 @@ class OffsetPairViews : public apptest::AppTestBed {
 // file at 0x8000 lies in RAM at 0x18000, and the dump window, sent to
 // 0x8000, shows that RAM under the address 0x8000.
 TEST_F(OffsetPairViews, AfterAnEnvironmentFilesPairTheDumpShowsTheFileAtItsOwnAddress) {
-  CMcuInfo written = Document().m_mcuInfo;
   const std::string env = folder_ / "offsets.kvi";
   std::string error;
-  ASSERT_TRUE(WriteEnvironmentFile(written, env, error)) << error;
-  ASSERT_TRUE(AppendOffsetBlock(written, env,
-                                {"00010000", "00000000", "00000000", "00000000", "00000000",
-                                 "00000000", "00000000", "00000000", 1},
-                                error))
+  ASSERT_TRUE(test_support::WriteEnvironmentWithOffsets(Document().m_mcuInfo, env,
+                                                        test_support::RamPairAbove(), error))
       << error;
   ASSERT_TRUE(Document().LoadEnvironmentFile(env)) << LogText();
   ASSERT_TRUE(Document().Download(File("image.hex", HexFile("", 0x8000, image)), true)) << LogText();
