@@ -279,11 +279,12 @@ class ScriptEndToEnd : public AppEndToEnd {
     WriteBytes(home_ + "/SCRIPT.INF", "[SCRIPT File name]\r\nline.pbt\r\n");
     WriteBytes(home_ + "/image.hex", Image());
   }
-  int RunScript(const std::string& name, bool usb = false) {
+  // `profileTail`: more sections of the profile.
+  int RunScript(const std::string& name, bool usb = false, const std::string& profileTail = "") {
     Run run{home_, work_ / (name + ".INI"), name};
     run.quitAfterStart = false;  // the script ends the program
     run.usb = usb;
-    WriteBytes(run.profile, Profile(usb ? "USB" : "RS-232C", ""));
+    WriteBytes(run.profile, Profile(usb ? "USB" : "RS-232C", "") + profileTail);
     QProcess program;
     StartProgram(program, run, QProcess::SeparateChannels);
     int code = -1;
@@ -360,6 +361,22 @@ class OffsetScriptEndToEnd : public ScriptEndToEnd, public ::testing::WithParamI
     WriteBytes(home_ + "/offsets.kvi", kOffsetEnvironment);
     WriteBytes(home_ + "/image.hex", Image(0x8000, 32));  // 0x8000-0x81FF
   }
+  // plain.kvi: every pair at 0, offset dump view off.
+  void WritePlainEnvironment() {
+    std::string plain = kOffsetEnvironment;
+    plain.replace(plain.find("RAM addr1=00010000"), 18, "RAM addr1=00000000");
+    plain.replace(plain.find("MCU addr1=00010000"), 18, "MCU addr1=00000000");
+    plain.replace(plain.find("Offset Dump Vew=1"), 17, "Offset Dump Vew=0");
+    WriteBytes(home_ + "/plain.kvi", plain);
+  }
+  // ram.hex, an upload of RAM 0x18000-0x181FF, holds the image.
+  void ExpectImageInRamAbove() {
+    const std::string ram = ReadBytes(home_ + "/ram.hex");
+    const std::size_t data = ram.find(":10800000");
+    ASSERT_NE(data, std::string::npos) << ram;
+    EXPECT_NE(ram.substr(0, data).find(":020000021000EC"), std::string::npos) << ram;  // 0x10000 up
+    EXPECT_EQ(ram.substr(data), Image(0x8000, 32));
+  }
 };
 
 // Loaded by the script, the pairs carry the file through programmer RAM
@@ -387,17 +404,25 @@ TEST_P(OffsetScriptEndToEnd, TheDownloadLiesInProgrammerRamAboveTheFilesAddresse
   InstallOffsetScript(
       "OPE MODE DETECT QUIT\r\nIT,offsets.kvi\r\nDL,image.hex\r\nIT,plain.kvi\r\n"
       "UL,ram.hex,18000,181FF,I\r\nQT\r\n");
-  std::string plain = kOffsetEnvironment;
-  plain.replace(plain.find("RAM addr1=00010000"), 18, "RAM addr1=00000000");
-  plain.replace(plain.find("MCU addr1=00010000"), 18, "MCU addr1=00000000");
-  plain.replace(plain.find("Offset Dump Vew=1"), 17, "Offset Dump Vew=0");
-  WriteBytes(home_ + "/plain.kvi", plain);
+  WritePlainEnvironment();
   EXPECT_EQ(RunScript("landing", Usb()), 0) << messages_ << errors_;
-  const std::string ram = ReadBytes(home_ + "/ram.hex");
-  const std::size_t data = ram.find(":10800000");
-  ASSERT_NE(data, std::string::npos) << ram;
-  EXPECT_NE(ram.substr(0, data).find(":020000021000EC"), std::string::npos) << ram;  // 0x10000 up
-  EXPECT_EQ(ram.substr(data), Image(0x8000, 32));
+  ExpectImageInRamAbove();
+}
+
+// The pair saved in the profile by an earlier run is taken the same way by
+// the start-up: the script's download without IT lands at RAM 0x18000.
+TEST_P(OffsetScriptEndToEnd, TheStartUpTakesTheProfilesPairTheSameWay) {
+  InstallOffsetScript(
+      "OPE MODE DETECT QUIT\r\nDL,image.hex\r\nIT,plain.kvi\r\nUL,ram.hex,18000,181FF,I\r\nQT\r\n");
+  WritePlainEnvironment();
+  EXPECT_EQ(RunScript("profile-pair", Usb(),
+                      "[F8-UNIT KF8A100]\nRam Base Addr1=00010000\nRam Offset Addr1=00000000\n"
+                      "Ram Base Addr2=00000000\nRam Offset Addr2=00000000\nOffset Dump Vew=1\n"
+                      "Mcu Base Addr1=00000000\nMcu Offset Addr1=00000000\n"
+                      "Mcu Base Addr2=00000000\nMcu Offset Addr2=00000000\n"),
+            0)
+      << messages_ << errors_;
+  ExpectImageInRamAbove();
 }
 
 // A byte changed in the RAM behind address 0x8000 after programming: the
