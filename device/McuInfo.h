@@ -130,11 +130,14 @@ struct McuInfoData {
 
   // ---- Group 3: current state ----
   int selectedDevice = 0;                      // index into devices
+  // Offset differences, each pair's first text minus its second (32-bit,
+  // wrapping, "NONE" as 0): RAM address = caller's address + difference for
+  // the RAM pairs, RAM address = MCU address + difference for the MCU pairs.
   int ramOffsetDiff1 = 0;                      // "Ram Base Addr1" - "Ram Offset Addr1"
   int ramOffsetDiff2 = 0;                      // "Ram Base Addr2" - "Ram Offset Addr2"
   int mcuOffsetDiff1 = 0;                      // "Mcu Base Addr1" - "Mcu Offset Addr1"
   int mcuOffsetDiff2 = 0;                      // "Mcu Base Addr2" - "Mcu Offset Addr2"
-  int offsetDumpView = 0;                      // "Offset Dump Vew"
+  int offsetDumpView = 0;                      // "Offset Dump Vew": on only when 1
   int tVddType = 0;                            // 0 measure the target's VDD, 1 output
   BYTE tVddVoltage = 0;                        // tenths of a volt
   int clockTiming = 0;                         // "Clock Timing"
@@ -387,8 +390,9 @@ class CMcuInfo : public McuInfoData {
   DWORD GetNormalOffset(int device) const;
   DWORD GetBootOffset(int device) const;
   // Offset pairs: "RAM Offset" (pair 1) and "RAM Offset Ext" (pair 2) give
-  // the shown address and the RAM address used; "MCU Offset" and
-  // "MCU Offset Ext" the RAM address and the MCU address.
+  // the programmer-RAM address and the address that the file and the dump
+  // use; "MCU Offset" and "MCU Offset Ext" the RAM address and the MCU
+  // address. Each pair's difference is its first value minus its second.
   bool HasSecondOffsetPair(int device) const;
   DWORD GetRamOffsetFrom1(int device) const;
   DWORD GetRamOffsetTo1(int device) const;

@@ -305,7 +305,8 @@ bool CWinKVZDoc::WriteMemoryCount(MemoryCountSettings counter, bool log) {
 bool CWinKVZDoc::CheckOffsets(DWORD ramAddress1, DWORD ramOffset1, DWORD, DWORD,
                               DWORD mcuAddress1, DWORD mcuOffset1, DWORD, DWORD) {
   const std::uint64_t ramEnd = m_mcuInfo.ramDataEnd;
-  // A pair moves the RAM range by (second - first); the moved top must stay
+  // The first address of a pair lies in programmer RAM; callers reach the
+  // RAM through addresses moved by (second - first), whose top must stay
   // within 32 bits.
   auto movesPastTop = [ramEnd](DWORD first, DWORD second) {
     return static_cast<std::uint64_t>(static_cast<DWORD>(second - first)) + ramEnd > 0xFFFFFFFFull;

@@ -25,8 +25,8 @@ inline constexpr char kEnvFileExtension[] = "kvi";
 // The offset block as the Offset dialog's fields hold it (texts of 8
 // hexadecimal digits) and its Offset Dump View flag.
 struct EnvOffsetBlock {
-  std::string ramAddress1;  // RAM pair 1, address as shown   -> "RAM addr1"
-  std::string ramOffset1;   // RAM pair 1, RAM address used   -> "RAM offset1"
+  std::string ramAddress1;  // RAM pair 1, RAM address        -> "RAM addr1"
+  std::string ramOffset1;   // RAM pair 1, file/dump address  -> "RAM offset1"
   std::string ramAddress2;
   std::string ramOffset2;
   std::string mcuAddress1;  // MCU pair 1, RAM address        -> "MCU addr1"

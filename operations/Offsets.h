@@ -1,22 +1,29 @@
 #pragma once
-// The one convention of the address offsets, used by every caller.
+// The one rule of the address offsets, used by every caller.
 //
-// RAM offset pair: (address as shown, RAM address used). Its difference is
-// the RAM address minus the shown address, so that
-//     RAM address = shown address + difference
-// which is what the link's RAM commands, the download and the dump add in
-// offset mode, and what the dump subtracts again to show an address.
+// Both kinds of pair are (first, second), first minus second being the
+// difference: the first address is the programmer-RAM side of the pair, the
+// second the address that files, the dump window and the user work with.
 //
-// MCU offset pair: (RAM address, MCU address). Its difference is the RAM
-// address minus the MCU address, so that
+// RAM offset pair ("Ram Base Addr" first, "Ram Offset Addr" second):
+//     difference  = first - second
+//     RAM address = caller's address + difference
+// The download always adds it; the link's RAM commands, the device dump, the
+// upload and Set RAM Data add it in offset dump view; the dump window, the
+// Dump Address dialog, a found address and the hi-speed verify subtract it
+// again to show an address.
+//
+// MCU offset pair ("Mcu Base Addr" first, "Mcu Offset Addr" second):
+//     difference  = first - second
 //     RAM address = MCU address + difference
 // which is what the block lists add to an MCU address.
 //
-// All arithmetic is unsigned 32-bit and wraps; the differences are kept as
-// int in the device information.
+// A pair's text "NONE" (never saved) counts as 0. All arithmetic is unsigned
+// 32-bit and wraps; the differences are kept as int in the device
+// information. Offset dump view is on only when its flag is exactly 1.
 #include "platform/Types.h"
 
-inline int RamOffsetDifference(DWORD shownAddress, DWORD ramAddress) {
+inline int RamOffsetDifference(DWORD ramAddress, DWORD shownAddress) {
   return static_cast<int>(ramAddress - shownAddress);
 }
 inline DWORD ShownToRam(DWORD shownAddress, int difference) {

@@ -176,8 +176,10 @@ class CWinKVZDoc : public ILinkHost {
   bool Dump(DWORD start, DWORD end, BYTE layout, bool log);
 
   // ---- Offsets ----
-  // RAM pairs: (address as shown, RAM address used); MCU pairs: (RAM
-  // address, MCU address). Only pair 1 of each kind is checked.
+  // Every pair is (programmer-RAM address, the address that stands for it:
+  // the file's and the dump's for a RAM pair, the MCU's for an MCU pair);
+  // its difference is the first minus the second (operations/Offsets.h).
+  // Only pair 1 of each kind is checked.
   bool CheckOffsets(DWORD ramAddress1, DWORD ramOffset1, DWORD ramAddress2, DWORD ramOffset2,
                     DWORD mcuAddress1, DWORD mcuOffset1, DWORD mcuAddress2, DWORD mcuOffset2);
   bool SetOffset(DWORD ramAddress1, DWORD ramOffset1, DWORD ramAddress2, DWORD ramOffset2,

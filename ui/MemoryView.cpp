@@ -255,7 +255,7 @@ void CMemoryView::paintEvent(QPaintEvent*) {
 
 QString CMemoryView::AddressText(DWORD start) const {
   const CMcuInfo& info = m_document.m_mcuInfo;
-  const DWORD shown = info.offsetDumpView ? RamToShown(start, info.ramOffsetDiff1) : start;
+  const DWORD shown = info.offsetDumpView == 1 ? RamToShown(start, info.ramOffsetDiff1) : start;
   char text[16];
   std::snprintf(text, sizeof text, "%08X  ", shown);
   return QString::fromLatin1(text);

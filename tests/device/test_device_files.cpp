@@ -499,7 +499,8 @@ TEST_F(FixtureTable, SerialUnit) {
   ASSERT_EQ(info.devices.size(), 4u);
   const CMcuDevice& x = info.devices[0];
   EXPECT_EQ(x.normalStart, 0xF00000u);
-  EXPECT_EQ(x.ramOffset1, 0u);
+  EXPECT_EQ(x.ramOffset1, 0u);  // RAM 0 for the file's address 0xF00000
+  EXPECT_EQ(x.ramOffset2, 0xF00000u);
   EXPECT_EQ(x.mcuOffset2, 0xF00000u);
   EXPECT_EQ(x.readNormal.qzRomMode, 8);
   EXPECT_EQ(x.programNormal.qzRomMode, 4);

@@ -181,12 +181,13 @@ TEST_F(DocumentCore, OffsetChecksFailInTheirOrder) {
 TEST_F(DocumentCore, SetOffsetStoresOneConventionForEveryCaller) {
   SelectDevice();
   // Pair 2 lies outside the RAM and is accepted as given.
+  // Each pair's first address is the RAM that its second stands for.
   ASSERT_TRUE(doc.SetOffset(0x0000, 0x8000, 0xFFFF0000, 0x100, 0x1000, 0xF01000, 0, 0, 1, true));
   EXPECT_EQ(doc.GetStatus(), 0u);
   const CMcuInfo& info = doc.m_mcuInfo;
-  EXPECT_EQ(ShownToRam(0x0010, info.ramOffsetDiff1), 0x8010u);
-  EXPECT_EQ(RamToShown(0x8010, info.ramOffsetDiff1), 0x0010u);
-  EXPECT_EQ(ShownToRam(0xFFFF0000, info.ramOffsetDiff2), 0x100u);
+  EXPECT_EQ(ShownToRam(0x8010, info.ramOffsetDiff1), 0x0010u);
+  EXPECT_EQ(RamToShown(0x0010, info.ramOffsetDiff1), 0x8010u);
+  EXPECT_EQ(ShownToRam(0x100, info.ramOffsetDiff2), 0xFFFF0000u);
   EXPECT_EQ(McuToRam(0xF01000, info.mcuOffsetDiff1), 0x1000u);
   EXPECT_EQ(info.offsetDumpView, 1);
   const std::string section = "F8-UNIT KF8B200";
@@ -201,7 +202,7 @@ TEST_F(DocumentCore, SetOffsetStoresOneConventionForEveryCaller) {
   // The environment file's apply step reads the saved texts the same way.
   doc.m_mcuInfo.ramOffsetDiff1 = 0;
   doc.ApplyEnvironmentFileSettings();
-  EXPECT_EQ(ShownToRam(0x0010, doc.m_mcuInfo.ramOffsetDiff1), 0x8010u);
+  EXPECT_EQ(ShownToRam(0x8010, doc.m_mcuInfo.ramOffsetDiff1), 0x0010u);
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ TEST(Offsets, ShownToRamToShownIsTheIdentity) {
     DWORD shown, ram;
   } pairs[] = {{0x0000, 0x8000}, {0x8000, 0x0000}, {0x0, 0xFFFFFFF0}, {0x12345670, 0x12345670}};
   for (const Pair& p : pairs) {
-    const int difference = RamOffsetDifference(p.shown, p.ram);
+    const int difference = RamOffsetDifference(p.ram, p.shown);
     EXPECT_EQ(ShownToRam(p.shown, difference), p.ram);
     for (DWORD shown : {0u, 0x10u, p.shown, 0xFFFFFFFFu})
       EXPECT_EQ(RamToShown(ShownToRam(shown, difference), difference), shown);
@@ -248,8 +248,9 @@ TEST_F(EnvironmentLoad, AFileWrittenIsReadBackEqualAndApplied) {
   EXPECT_EQ(info.idCode, " A=B= ");
   EXPECT_EQ(info.clockTiming, 1);
   EXPECT_EQ(info.lockType, 1);
-  EXPECT_EQ(ShownToRam(0x1000, info.ramOffsetDiff1), 0x8000u);
-  EXPECT_EQ(ShownToRam(0x2000, info.ramOffsetDiff2), 0x9000u);
+  // "RAM addr1" 00001000 is the RAM that "RAM offset1" 00008000 stands for.
+  EXPECT_EQ(ShownToRam(0x8000, info.ramOffsetDiff1), 0x1000u);
+  EXPECT_EQ(ShownToRam(0x9000, info.ramOffsetDiff2), 0x2000u);
   EXPECT_EQ(McuToRam(0x100, info.mcuOffsetDiff1), 0x10000u);
   EXPECT_EQ(info.offsetDumpView, 1);
   EXPECT_EQ(info.settingDone, 1);

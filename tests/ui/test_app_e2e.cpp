@@ -19,6 +19,7 @@
 #include "platform/Profile.h"
 #include "ui/CommandIds.h"
 #include "ui/dialogs/FlashCommandDlgs.h"
+#include "ui/dialogs/OffsetLogic.h"
 #include "ui/dialogs/TransferDlgs.h"
 #include "support/TempFolder.h"
 
@@ -308,13 +309,13 @@ TEST_F(AppEndToEnd, SighupEndsThroughTheExitPath) {
 // a failure status, the failure in the log file.
 class ScriptEndToEnd : public AppEndToEnd {
  protected:
-  // The image: 256 bytes at 0x4000.
-  std::string Image() {
+  // The image: 256 bytes at 0x4000, or `lines` lines of 16 bytes at `base`.
+  std::string Image(WORD base = 0x4000, int lines = 16) {
     std::string text;
-    for (int line = 0; line < 16; ++line) {
+    for (int line = 0; line < lines; ++line) {
       BYTE bytes[16];
       for (int i = 0; i < 16; ++i) bytes[i] = static_cast<BYTE>(line * 16 + i + 1);
-      text += hexrec::IntelRecord(0, static_cast<WORD>(0x4000 + line * 16), bytes, 16) + "\r\n";
+      text += hexrec::IntelRecord(0, static_cast<WORD>(base + line * 16), bytes, 16) + "\r\n";
     }
     return text + hexrec::IntelRecord(1, 0, nullptr, 0) + "\r\n";
   }
@@ -324,10 +325,12 @@ class ScriptEndToEnd : public AppEndToEnd {
     WriteBytes(home_ + "/SCRIPT.INF", "[SCRIPT File name]\r\nline.pbt\r\n");
     WriteBytes(home_ + "/image.hex", Image());
   }
-  int RunScript(const std::string& name) {
+  // `profileTail`: more sections of the profile.
+  int RunScript(const std::string& name, bool usb = false, const std::string& profileTail = "") {
     Run run{home_, work_ / (name + ".INI"), name};
     run.quitAfterStart = false;  // the script ends the program
-    WriteBytes(run.profile, Profile("RS-232C", ""));
+    run.usb = usb;
+    WriteBytes(run.profile, Profile(usb ? "USB" : "RS-232C", "") + profileTail);
     QProcess program;
     StartProgram(program, run, QProcess::SeparateChannels);
     int code = -1;
@@ -400,6 +403,169 @@ TEST_F(ScriptEndToEnd, FileNamesInAScriptAreTheBytesOfItsLines) {
   EXPECT_NE(ReadBytes(home_ + "/r\xE9sult.hex").find(image.substr(0, image.find('\n') + 1)),
             std::string::npos);
 }
+
+// An environment file whose offset pairs put the addresses 0x8000 up at
+// programmer RAM 0x18000 up, in offset dump view: the RAM pair for the
+// download and the upload, the MCU pair for the device commands.
+const char kOffsetEnvironment[] =
+    "[KVZ-S2 Environment File]\r\nMcu Unit Code=0001\r\nDevice Name=KF8A100\r\n"
+    "Clock Timing Bps=3\r\nClock Timing=1\r\nUart Bps=2F\r\nLock Type=0\r\nMcu Clock=0\r\n"
+    "Secret Address=NONE\r\nSecret Input Type=1\r\nSecret Code=NONE\r\n"
+    "Secret Default ID Code Type=0\r\nAuto ID check=0\r\nT_VDD Output Type=0\r\n"
+    "T_VDD Output Voltage=0050\r\n"
+    "RAM addr1=00010000\r\nRAM offset1=00000000\r\nRAM addr2=00000000\r\nRAM offset2=00000000\r\n"
+    "MCU addr1=00010000\r\nMCU offset1=00000000\r\nMCU addr2=00000000\r\nMCU offset2=00000000\r\n"
+    "Offset Dump Vew=1\r\n";
+
+class OffsetScriptEndToEnd : public ScriptEndToEnd, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool Usb() const { return GetParam(); }
+  void InstallOffsetScript(const std::string& body) {
+    InstallScript(body);
+    WriteBytes(home_ + "/offsets.kvi", kOffsetEnvironment);
+    WriteBytes(home_ + "/image.hex", Image(0x8000, 32));  // 0x8000-0x81FF
+  }
+  // plain.kvi: every pair at 0, offset dump view off.
+  void WritePlainEnvironment() {
+    std::string plain = kOffsetEnvironment;
+    plain.replace(plain.find("RAM addr1=00010000"), 18, "RAM addr1=00000000");
+    plain.replace(plain.find("MCU addr1=00010000"), 18, "MCU addr1=00000000");
+    plain.replace(plain.find("Offset Dump Vew=1"), 17, "Offset Dump Vew=0");
+    WriteBytes(home_ + "/plain.kvi", plain);
+  }
+  // ram.hex, an upload of RAM 0x18000-0x181FF, holds the image.
+  void ExpectImageInRamAbove() {
+    const std::string ram = ReadBytes(home_ + "/ram.hex");
+    const std::size_t data = ram.find(":10800000");
+    ASSERT_NE(data, std::string::npos) << ram;
+    EXPECT_NE(ram.substr(0, data).find(":020000021000EC"), std::string::npos) << ram;  // 0x10000 up
+    EXPECT_EQ(ram.substr(data), Image(0x8000, 32));
+  }
+};
+
+// Loaded by the script, the pairs carry the file through programmer RAM
+// 0x18000 into the device and back: the read into the emptied RAM and the
+// upload give the file again, at its own addresses.
+TEST_P(OffsetScriptEndToEnd, AnEnvironmentFilesOffsetsCarryTheImageThroughTheRunAndBack) {
+  InstallOffsetScript(
+      "LOGON,line.log\r\nOPE MODE DETECT QUIT\r\nIT,offsets.kvi\r\nDEVICE_ENTRY_ON\r\n"
+      "ER,All\r\nDL,image.hex\r\nPR,8000,81FF\r\nVE,8000,81FF\r\nRC\r\nRD,8000,81FF\r\n"
+      "UL,result.hex,8000,81FF,I\r\nDEVICE_ENTRY_OFF\r\nLOGOFF\r\nQT\r\n");
+  EXPECT_EQ(RunScript("offsets", Usb()), 0) << messages_ << errors_;
+  EXPECT_EQ(messages_, "");
+  const std::string log = ReadBytes(home_ + "/line.log");
+  EXPECT_NE(log.find(">VE,8000,81FF\r\n>Verify"), std::string::npos) << log;
+  EXPECT_EQ(log.find("error"), std::string::npos) << log;
+  // From its first data record on, the upload is the file byte for byte.
+  const std::string result = ReadBytes(home_ + "/result.hex");
+  ASSERT_NE(result.find(":10800000"), std::string::npos) << result;
+  EXPECT_EQ(result.substr(result.find(":10800000")), Image(0x8000, 32));
+}
+
+// Where the download went, read with the pairs of a second file at 0 and
+// offset dump view off: programmer RAM 0x18000 up holds the file.
+TEST_P(OffsetScriptEndToEnd, TheDownloadLiesInProgrammerRamAboveTheFilesAddresses) {
+  InstallOffsetScript(
+      "OPE MODE DETECT QUIT\r\nIT,offsets.kvi\r\nDL,image.hex\r\nIT,plain.kvi\r\n"
+      "UL,ram.hex,18000,181FF,I\r\nQT\r\n");
+  WritePlainEnvironment();
+  EXPECT_EQ(RunScript("landing", Usb()), 0) << messages_ << errors_;
+  ExpectImageInRamAbove();
+}
+
+// The pair saved in the profile by an earlier run is taken the same way by
+// the start-up: the script's download without IT lands at RAM 0x18000.
+TEST_P(OffsetScriptEndToEnd, TheStartUpTakesTheProfilesPairTheSameWay) {
+  InstallOffsetScript(
+      "OPE MODE DETECT QUIT\r\nDL,image.hex\r\nIT,plain.kvi\r\nUL,ram.hex,18000,181FF,I\r\nQT\r\n");
+  WritePlainEnvironment();
+  EXPECT_EQ(RunScript("profile-pair", Usb(),
+                      "[F8-UNIT KF8A100]\nRam Base Addr1=00010000\nRam Offset Addr1=00000000\n"
+                      "Ram Base Addr2=00000000\nRam Offset Addr2=00000000\nOffset Dump Vew=1\n"
+                      "Mcu Base Addr1=00000000\nMcu Offset Addr1=00000000\n"
+                      "Mcu Base Addr2=00000000\nMcu Offset Addr2=00000000\n"),
+            0)
+      << messages_ << errors_;
+  ExpectImageInRamAbove();
+}
+
+// A byte changed in the RAM behind address 0x8000 after programming: the
+// verify through the pairs compares it with the device and fails.
+TEST_P(OffsetScriptEndToEnd, AByteChangedThroughThePairAfterProgrammingFailsTheVerify) {
+  InstallOffsetScript(
+      "LOGON,line.log\r\nOPE MODE DETECT QUIT\r\nIT,offsets.kvi\r\nDEVICE_ENTRY_ON\r\n"
+      "ER,All\r\nDL,image.hex\r\nPR,8000,81FF\r\nMW,8100,A5\r\nVE,8000,81FF\r\nQT\r\n");
+  EXPECT_EQ(RunScript("changed", Usb()), 1) << messages_;
+  const std::string log = ReadBytes(home_ + "/line.log");
+  const std::size_t verify = log.find(">VE,8000,81FF\r\n>Verify");
+  ASSERT_NE(verify, std::string::npos) << log;
+  EXPECT_EQ(log.find("*** finished ***", verify), std::string::npos) << log;
+  EXPECT_NE(errors_.find("erify"), std::string::npos) << errors_;
+}
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, OffsetScriptEndToEnd, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Usb" : "Serial";
+                         });
+
+// The Offset dialog's pair 00000000 / 00010000, typed and accepted, in the
+// program: a file at 0x10000 goes to RAM 0 and the upload in offset dump
+// view reads it back at 0x10000; a file at 0x8000 lies below what the pair
+// reaches and the RAM range check refuses it.
+class OffsetDialogEndToEnd : public AppEndToEnd, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OffsetDialogEndToEnd, APairBelowTheFileIsAcceptedAndAFileBelowItRefused) {
+  const std::string home = MakeHome("home-offset-dialog", true);
+  WriteBytes(home + "/idle.pbt", "; nothing to do\r\n");
+  WriteBytes(home + "/SCRIPT.INF", "[SCRIPT File name]\r\nidle.pbt\r\n");
+  std::vector<BYTE> bytes(0x200);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(i * 5 + 1);
+  std::string high = ":020000021000EC\r\n", low, uploadedRecords;
+  for (WORD at = 0; at < 0x200; at += 16) {
+    high += hexrec::IntelRecord(0, at, bytes.data() + at, 16) + "\r\n";
+    low += hexrec::IntelRecord(0, static_cast<WORD>(0x8000 + at), bytes.data() + at, 16) + "\r\n";
+  }
+  WriteBytes(work_ / "high.hex", high + ":00000001FF\r\n");
+  WriteBytes(work_ / "low.hex", low + ":00000001FF\r\n");
+  const std::string uploaded = work_ / "up.mot";
+
+  auto id = [](DWORD value) { return std::to_string(value); };
+  const std::string script = work_ / "offset-steps.txt";
+  WriteBytes(script,
+             "menu " + id(ID_OFFSET) + "\ntext " + id(offsetctl::RamAddress1) + " 00000000\n" +
+                 "text " + id(offsetctl::RamOffset1) + " 00010000\nclick 1\n" +
+                 "menu " + id(ID_DOWNLOAD) + "\ntext " + id(transferctl::FileNameCombo) + " " +
+                 (work_ / "high.hex") + "\nclick 1\n" +
+                 "menu " + id(ID_UPLOAD) + "\ntext " + id(transferctl::FileNameCombo) + " " +
+                 uploaded + "\ntext " + id(transferctl::Start) + " 00010000\n" +
+                 "text " + id(transferctl::End) + " 000101FF\nclick 1\n" +
+                 "menu " + id(ID_DOWNLOAD) + "\ntext " + id(transferctl::FileNameCombo) + " " +
+                 (work_ / "low.hex") + "\nclick 1\nclick 2\nwait\nsnapshot\nquit\n");
+  Run run{home, work_ / "offset-dialog.INI", "offset-dialog", false};
+  run.uiScript = script;
+  run.usb = GetParam();
+  WriteBytes(run.profile, Profile(GetParam() ? "USB" : "RS-232C", ""));
+  const int code = RunProgram(run);
+  EXPECT_EQ(ReadBytes(script + ".result"), "done\n") << Messages(run);
+  ASSERT_EQ(code, 0) << Messages(run);
+
+  // The upload holds the file's bytes at the file's addresses.
+  const std::string text = ReadBytes(uploaded);
+  for (DWORD at = 0; at < 0x200; at += 16)
+    EXPECT_NE(text.find(hexrec::SRecord('2', 0x10000 + at, bytes.data() + at, 16)), std::string::npos)
+        << std::hex << at << "\n" << text;
+  // The second download was refused by the range check.
+  const std::string log = ReadBytes(Snapshot(run, "log-window.txt"));
+  const std::size_t refused = log.find("low.hex");
+  ASSERT_NE(refused, std::string::npos) << log;
+  EXPECT_NE(log.find(" Parameter error (02)", refused), std::string::npos) << log;
+  EXPECT_NE(Messages(run).find("Parameter error (02)"), std::string::npos) << Messages(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, OffsetDialogEndToEnd, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Usb" : "Serial";
+                         });
 
 // The program does its main job: a HEX file goes into programmer RAM, the
 // device is erased, blank-checked, programmed and verified, read back into

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "operations/Offsets.h"
 #include "settings/WindowRecords.h"
 #include "support/TempFolder.h"
 #include "ui/AppTestBed.h"
@@ -108,6 +109,12 @@ TEST_F(DumpWindow, TheAddressColumnShowsTheShownAddressInOffsetDumpView) {
   info.offsetDumpView = 1;
   info.ramOffsetDiff1 = 0x1000;  // RAM address = shown address + 0x1000
   EXPECT_EQ(view->AddressText(0x1230), "00000230  ");
+  // "Ram Base Addr1" 00010000 with "Ram Offset Addr1" 00000000: RAM 0x18000
+  // is shown at 0x8000, in offset dump view only, that is at flag 1 alone.
+  info.ramOffsetDiff1 = RamOffsetDifference(0x00010000, 0x00000000);
+  EXPECT_EQ(view->AddressText(0x18000), "00008000  ");
+  info.offsetDumpView = 2;
+  EXPECT_EQ(view->AddressText(0x18000), "00018000  ");
   info.offsetDumpView = 0;
   info.ramOffsetDiff1 = 0;
 }
@@ -201,18 +208,19 @@ TEST_F(DumpWindow, DumpAddressChecksTheRangeAndAddsTheOffset) {
   CMcuInfo& info = Document().m_mcuInfo;
   struct Case {
     const char* text;
-    bool offsetView;
+    int offsetView;  // the flag; the offset is added at 1 only
     bool accepted;
     DWORD result;
   } cases[] = {
-      {"", false, false, 0},
-      {"10", false, true, 0x10},
-      {"0", true, true, 0x1000},
-      {"FFFFFFFF", false, false, 0},
+      {"", 0, false, 0},
+      {"10", 0, true, 0x10},
+      {"0", 2, true, 0},
+      {"0", 1, true, 0x1000},
+      {"FFFFFFFF", 0, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    info.offsetDumpView = c.offsetView ? 1 : 0;
+    info.offsetDumpView = c.offsetView;
     info.ramOffsetDiff1 = c.offsetView ? 0x1000 : 0;
     const int before = beeps;
     CDumpAddressDlg dialog(info);

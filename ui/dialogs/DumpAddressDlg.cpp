@@ -57,7 +57,7 @@ bool CDumpAddressDlg::ReadAddress(DWORD& address) const {
     if (!CHexEdit::IsHexChar(static_cast<unsigned char>(c))) return false;
     value = value * 16 + static_cast<DWORD>(std::stoul(std::string(1, c), nullptr, 16));
   }
-  if (m_info.offsetDumpView) value = ShownToRam(value, m_info.ramOffsetDiff1);
+  if (m_info.offsetDumpView == 1) value = ShownToRam(value, m_info.ramOffsetDiff1);
   if (value > m_info.ramViewEnd) return false;  // the top of the RAM the views show
   address = value;
   return true;

@@ -18,8 +18,8 @@ enum : int {
   IDOK = 1,
   IDCANCEL = 2,
   Default = 3,
-  RamAddress1 = 1149,  // RAM pair 1: address as shown
-  RamOffset1 = 1150,   // RAM pair 1: RAM address used
+  RamAddress1 = 1149,  // RAM pair 1: RAM address
+  RamOffset1 = 1150,   // RAM pair 1: the file's and the dump's address for it
   RamAddress2 = 1151,
   RamOffset2 = 1152,
   McuAddress1 = 1153,  // MCU pair 1: RAM address
