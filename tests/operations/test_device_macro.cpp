@@ -165,7 +165,9 @@ TEST(DeviceMacro, AFailedStepFailsTheMacro) {
     const char* logged;
   } cases[] = {
       {"no erase blocks", kMacroStepErase | kMacroStepProgram, " Erase impossible (00)"},
-      {"re-preparation before the program", kMacroStepProgram | kMacroStepVerify, ">Device Macro"},
+      {"re-preparation before the program", kMacroStepProgram | kMacroStepVerify,
+       ">Program : 0 sec.\n Flash type : NORMAL\n Start address   00004000H\n"
+       " End   address   000040FFH\n Device error (01)\n"},
       {"checksum program into a locked block",
        kMacroStepProgram | kMacroStepVerify | kOptionChecksumProgram, ">Checksum Program"},
       {"range outside the areas", kMacroStepProgram, " Parameter error (01)"},
@@ -200,7 +202,10 @@ TEST(DeviceMacro, AFailedStepFailsTheMacro) {
     EXPECT_NE(bed.ui.logText.find(c.logged), std::string::npos) << bed.ui.logText;
     if (name != "checksum program into a locked block") {
       EXPECT_EQ(bed.Flash(0x4000, 0x100), std::vector<std::uint8_t>(0x100, 0xFF));
-      EXPECT_EQ(bed.Counts(COUNT_PROGRAM).executions, 0);
+      // A step whose preparation failed is its walker's failure, counted as one.
+      const int failedSteps = name == "re-preparation before the program" ? 1 : 0;
+      EXPECT_EQ(bed.Counts(COUNT_PROGRAM).executions, failedSteps);
+      EXPECT_EQ(bed.Counts(COUNT_PROGRAM).errors, failedSteps);
     }
   }
 }
