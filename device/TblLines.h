@@ -52,12 +52,10 @@ class KeyLine {
   }
   DWORD NextHex() { return platform::ParseHex32(Next()); }
   DWORD NextDec() { return platform::ParseDec32(Next()); }
-  // A decimal value kept in an int (voltages, indexes): a larger number
-  // stops at the largest int rather than turning negative.
-  int NextInt() {
-    DWORD v = NextDec();
-    return v > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(v);
-  }
+  // A decimal value kept in an int (voltages, indexes): the 32-bit value
+  // as the int holds it, so a number too large for 32 bits (read as the
+  // largest 32-bit value) is -1, "not given".
+  int NextInt() { return static_cast<int>(NextDec()); }
   // Next value up to '='.
   std::string UpToEquals() {
     std::string v;

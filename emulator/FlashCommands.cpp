@@ -185,14 +185,16 @@ bool EraseRanges(const TargetDevice& t, std::uint8_t type, std::uint32_t address
   }
   switch (type) {
     case kEraseAddress: {
-      for (const CEraseBlock& b : t.EraseBlocks())
-        if (b.kind == ERASEKIND_BLOCK && b.address == address)
-          return Take(out, b.start, b.end);
+      // The all erase first: a block that starts at the all erase's
+      // address does not make it a block erase.
       for (const CEraseBlock& b : t.EraseBlocks())
         if (b.kind == ERASEKIND_ALL && b.address == address) {
           AllOfArea(t, b.area, out);
           return true;
         }
+      for (const CEraseBlock& b : t.EraseBlocks())
+        if (b.kind == ERASEKIND_BLOCK && b.address == address)
+          return Take(out, b.start, b.end);
       return BlockAt(t, address, out);
     }
     case kEraseBlock:

@@ -98,12 +98,17 @@ bool ReEnter(CProgrammerLink& link, BlockCommand& block, int area) {
   return link.PrepareDevice(block, kOpErase);
 }
 
-// The two report lists of a block walk.
+// The two report lists of a block walk, and the status of the first block
+// that went to the error list.
 struct BlockLists {
   std::string erased = "[Erase Block]\n";
   std::string failed = "[Erase Error Block]\n";
+  DWORD firstError = 0;
   void Erased(const CEraseBlock& block) { erased += "  " + block.eraseTypeName + "\n"; }
-  void Failed(const CEraseBlock& block) { failed += "  " + block.eraseTypeName + "\n"; }
+  void Failed(const CEraseBlock& block, DWORD status) {
+    failed += "  " + block.eraseTypeName + "\n";
+    if (firstError == 0) firstError = status;
+  }
 };
 
 // The erase text of a walk that stopped early.
@@ -113,15 +118,22 @@ bool Stopped(CProgrammerLink& link, int area, const std::string& description, in
 }
 
 // The report of a block walk: the erase text when it failed, else the text
-// with both lists; the result is the status word as the last command left it.
+// with both lists, of the status word as the last command left it. A walk
+// with a block in its error list has not erased what it was asked to: it
+// fails, with the status of the first such block.
 bool Report(CProgrammerLink& link, bool failed, int area, const std::string& description,
             const BlockLists& lists, int seconds) {
-  if (failed)
+  if (failed) {
     theLogMessage.FormatErase(link.m_status, area, description, seconds);
-  else
-    theLogMessage.FormatEraseBlocks(link.m_status, area, description, lists.erased,
-                                    lists.failed, seconds);
-  return !failed && IsStatusSuccess(link.m_status);
+    return false;
+  }
+  theLogMessage.FormatEraseBlocks(link.m_status, area, description, lists.erased, lists.failed,
+                                  seconds);
+  if (lists.firstError != 0) {
+    link.m_status = lists.firstError;
+    return false;
+  }
+  return IsStatusSuccess(link.m_status);
 }
 
 // The entry guard of every walk: a status word that is not 0 is reported
@@ -202,8 +214,8 @@ bool CProgrammerLink::EraseBlockListNormal(DWORD start, DWORD end, const std::st
   BlockLists lists;
   bool failed = false;
   // The status an erase error block leaves (when preparing again sent
-  // nothing): it must not refuse the next block's preparation, and it is
-  // the walk's status when no block follows.
+  // nothing): it must not refuse the next block's preparation, and the
+  // report shows it when no block follows.
   DWORD carried = 0;
   const Stopwatch watch;
   for (const CEraseBlock& entry : EraseBlocksOfDevice()) {
@@ -216,8 +228,8 @@ bool CProgrammerLink::EraseBlockListNormal(DWORD start, DWORD end, const std::st
     if (SendErase(*this, entry.kind, entry.address, algorithm, 0)) {
       lists.Erased(entry);
     } else if (StatusClass(m_status) == kEraseErrorClass) {
+      lists.Failed(entry, m_status);
       PrepareDevice(block, kOpErase);  // its result is not the walk's
-      lists.Failed(entry);
       carried = m_status;
       m_status = 0;
     } else {
@@ -290,7 +302,7 @@ bool CProgrammerLink::EraseBlockListWithProgram(DWORD, DWORD, const std::string&
       if (SendErase(*this, kTypeBlock, entry.address, algorithm, entry.size))
         lists.Erased(entry);
       else
-        lists.Failed(entry);
+        lists.Failed(entry, m_status);
     } else {
       failed = true;
       break;
@@ -315,7 +327,7 @@ bool CProgrammerLink::EraseBlockListAll(DWORD start, DWORD end, const std::strin
       if (SendErase(*this, entry.kind, entry.address, algorithm, 0)) {
         lists.Erased(entry);
       } else if (m_status == kGbdEraseError) {
-        lists.Failed(entry);
+        lists.Failed(entry, m_status);
       } else {
         failed = true;
         failure = m_status;

@@ -24,7 +24,9 @@ constexpr BYTE kTwoStopBits = 2;
 bool FitsByte(DWORD value) { return value <= 0xFF; }
 bool FitsWord(DWORD value) { return value <= 0xFFFF; }
 // A voltage in tenths that fits its field once doubled.
-bool FitsVoltage(int tenths) { return tenths >= 0 && tenths * 2 <= 0xFF; }
+// A voltage the programmer can set: its doubled value fits a byte (compared
+// without doubling, so that no value overflows).
+bool FitsVoltage(int tenths) { return tenths >= 0 && tenths <= 0xFF / 2; }
 DWORD Doubled(int tenths) { return static_cast<DWORD>(tenths) * 2; }
 DWORD OnFlags(int vdd, int vpp) { return (vdd != 0 ? 1u : 0u) | (vpp != 0 ? 2u : 0u); }
 

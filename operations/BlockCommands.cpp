@@ -336,7 +336,10 @@ bool CWinKVZDoc::Walk_(CommandParams& params, WalkKind_ kind, bool prepare, bool
 
   WaitCursorScope cursor(m_ui.waitCursor);
   const bool prepares = kind == WalkKind_::kRead || prepare;
-  bool running = true;
+  // Without a preparation of its own the walk goes on from the state it is
+  // given: after a failed preparation of the caller it sends nothing and
+  // reports that failure.
+  bool running = IsStatusSuccess(m_link.m_status);
   if (prepares) running = m_link.PrepareDevice(list.front(), listCode);
 
   const bool compound = m_mcuInfo.checksumCompound != 0;
@@ -528,7 +531,7 @@ bool CWinKVZDoc::BlankAllBlocks(CommandParams& params, DWORD start, DWORD end, b
   SelectUnitAndAlgorithm(params, kOpBlank);
   std::vector<BlockCommand> list;
   if (!m_link.CheckWriteUnitRange(start, end, params.accessUnit, kOpBlank, area) ||
-      !BlockList_(params.rangeStart, params.rangeEnd, kOpBlank, area, list)) {
+      !BlockList_(start, end, kOpBlank, area, list)) {
     if (log) {
       m_pLogMessage->FormatBlankCheck(m_link.m_status, params, false);
       OutputLogMessage(true);
@@ -538,7 +541,7 @@ bool CWinKVZDoc::BlankAllBlocks(CommandParams& params, DWORD start, DWORD end, b
   params.blockCount = static_cast<int>(list.size());
 
   WaitCursorScope cursor(m_ui.waitCursor);
-  bool running = true;
+  bool running = IsStatusSuccess(m_link.m_status);  // as the walk above
   if (prepare) running = m_link.PrepareDevice(list.front(), kOpBlank);
   const BlockCommand& first = list.front();
   params.blockStart = start;

@@ -184,13 +184,13 @@ bool CWinKVZDoc::MacroSteps(CommandParams& params, bool prepare, bool log) {
   if (!keepEntry || prepare) result = m_link.PrepareDevice(firstList.front(), firstCode);
 
   // Before program and verify: the entry of the step before ends and the
-  // device is prepared again. A failure there ends the macro: nothing more
-  // is sent.
+  // device is prepared again. A failure there is the step's: its walker
+  // starts from the failed status, sends nothing and reports it.
   auto prepareAgain = [&](WORD code) {
-    if (keepEntry || !result) return true;
-    if (!m_link.EntryForOperation(firstCode, area)) return false;
-    return m_link.PrepareDevice(programList.front(), code) &&
-           m_link.PrepareBlockCommand(programList.front());
+    if (keepEntry || !result) return;
+    if (m_link.EntryForOperation(firstCode, area) &&
+        m_link.PrepareDevice(programList.front(), code))
+      m_link.PrepareBlockCommand(programList.front());
   };
 
   if (blanks) {
@@ -208,12 +208,12 @@ bool CWinKVZDoc::MacroSteps(CommandParams& params, bool prepare, bool log) {
     if (!ok) return false;
   }
   if (programs) {
-    if (!prepareAgain(kOpProgram)) return fail(0);
+    prepareAgain(kOpProgram);
     params.command = kOpProgram;
     if (!Program(params, false, log)) return false;
   }
   if (verifies) {
-    if (!prepareAgain(kOpVerify)) return fail(0);
+    prepareAgain(kOpVerify);
     if (!Verify(params, false, log)) return false;
   }
   if (!result) return false;

@@ -150,6 +150,13 @@ bool CHexDownload::DownloadText_(const std::string& path, DWORD offset, bool log
     if (intel) progress = lines;
   }
 
+  // Every block's RAM range, the offset applied, before the first write.
+  for (const Block& block : blocks) {
+    const DWORD count = static_cast<DWORD>(block.text.size() / 2);
+    const DWORD address = block.next - count + offset;
+    if (!m_link.CheckRamRange(0, address, address + count - 1)) return Fail_(0, log);
+  }
+
   // The bar's range: the lines of the file.
   const int total = lines;
   if (log && ShowsWindow() && !ShowProgressWindow(kProgressMessage, kProgressCaption, 0, total, 0))
@@ -181,6 +188,16 @@ bool CHexDownload::EndWrite_(DWORD sum) {
   // a log, names its own error).
   if (m_log && IsStatusSuccess(m_link.m_status)) m_link.m_status = kStatusBadData;
   return false;
+}
+
+bool CHexDownload::BlocksFit_(DWORD address, std::uint64_t count) {
+  for (std::uint64_t done = 0; done < count;) {
+    const DWORD n = static_cast<DWORD>(count - done < kBlockBytes ? count - done : kBlockBytes);
+    if (!m_link.CheckRamRange(0, address, address + n - 1)) return false;
+    address += n;
+    done += n;
+  }
+  return true;
 }
 
 bool CHexDownload::SendBuffer_(DWORD address, DWORD count) {
@@ -219,6 +236,12 @@ bool CHexDownload::DownloadHxw_(const std::string& path, DWORD offset, bool log)
   if (size < 0 || static_cast<std::uint64_t>(size) < kHxwDataAt + count * (words ? 2 : 1))
     return Fail_(kStatusHexFormatError, true);
 
+  // Every block's RAM range (both planes of words) before the first write.
+  const bool nine = kind == kHxwKind9Bit;
+  const DWORD plane = nine ? kPlane9Bit : kPlane10Bit;
+  if (!BlocksFit_(first + offset, count) || (words && !BlocksFit_(first + offset + plane, count)))
+    return Fail_(0, log);
+
   const int total = static_cast<int>(words ? 2 * count : count);
   if (log && ShowsWindow() && !ShowProgressWindow(kProgressMessage, kProgressCaption, 0, total, 0))
     return false;
@@ -235,13 +258,11 @@ bool CHexDownload::DownloadHxw_(const std::string& path, DWORD offset, bool log)
       done += n;
       progress += static_cast<int>(n);
       if (log) SetProgress(progress);
-      if (PollCancel()) return FailCancelled_();
+      if (done < count && PollCancel()) return FailCancelled_();
     }
   } else {
     // Two byte planes: the low bits at the address, the high bits at the
     // plane distance above it.
-    const bool nine = kind == kHxwKind9Bit;
-    const DWORD plane = nine ? kPlane9Bit : kPlane10Bit;
     std::vector<BYTE> raw(2 * kBlockBytes);
     for (int high = 0; high < 2; ++high) {
       std::fseek(file, static_cast<long>(kHxwDataAt), SEEK_SET);
@@ -259,7 +280,7 @@ bool CHexDownload::DownloadHxw_(const std::string& path, DWORD offset, bool log)
         done += n;
         progress += static_cast<int>(n);
         if (log) SetProgress(progress);
-        if (PollCancel()) return FailCancelled_();
+        if ((done < count || !high) && PollCancel()) return FailCancelled_();
       }
     }
   }

@@ -10,10 +10,14 @@
 // before the first RAM write (device/HexRecords.h, the reader the scanner
 // shares): a file with a line that is not right is refused with the format
 // error (0x1400), the line named in the result text, and programmer RAM is
-// untouched. Records after an end record are still downloaded.
+// untouched. Records after an end record are still downloaded. Before the
+// first RAM write, too, every block's RAM range (the offset applied; both
+// planes of a word file) is checked: a file that runs past the RAM is
+// refused with the range error and nothing is written.
 //
 // Between blocks the progress window's events run; its Cancel stops the
-// download after the current block as a failure (kStatusJobCancelled).
+// download after the current block as a failure (kStatusJobCancelled). Once
+// the last block is in, the download is done: a Cancel then changes nothing.
 #include <cstdint>
 #include <string>
 
@@ -56,6 +60,10 @@ class CHexDownload : public CCancelableOperation {
   bool SendPending_(std::string& pending, DWORD nextAddress, DWORD offset);
   // BeginRamWrite; once it succeeded, WroteRam().
   bool BeginWrite_(DWORD address, DWORD count);
+  // The RAM ranges of `count` bytes from `address` in the blocks they are
+  // sent in; FALSE with the link's range error at the first that does not
+  // fit.
+  bool BlocksFit_(DWORD address, std::uint64_t count);
   bool SendBuffer_(DWORD address, DWORD count);
   // The closing reply of a block with its sum checked.
   bool EndWrite_(DWORD sum);

@@ -235,10 +235,11 @@ class CWinKVZDoc : public ILinkHost {
 
   // The walks over the blocks of params.rangeStart .. rangeEnd. `prepare`
   // FALSE leaves out the common preparation, the final end of entry and
-  // the tail (the device macro runs them inside one entry).
+  // the tail (the device macro runs them inside one entry); such a walk
+  // given a status word that holds an error sends nothing and reports it.
   bool Read(CommandParams& params, bool log);  // 0x8200, 0xB019
   bool Blank(CommandParams& params, bool prepare, bool log, BYTE blankType);
-  // One blank check over start .. end.
+  // One blank check over start .. end, its block list over start .. end.
   bool BlankAllBlocks(CommandParams& params, DWORD start, DWORD end, bool prepare, bool log,
                       BYTE blankType);
   // Normal verify, or with "High speed Verify check" on the device's

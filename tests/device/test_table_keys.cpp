@@ -285,6 +285,11 @@ TEST_F(TableKeys, AccessorsReadWhatTheTableSets) {
       {ACC(HasMapFile), "Map File=M.MOT\n", 1, 0},
       {ACC(GetVddOutput), "VDD output=33\n", 33, 0},
       {ACC(GetVppOutput), "VPP output=125\n", 125, 0},
+      // A number too large for 32 bits is the largest 32-bit value: -1 in
+      // the voltage's int.
+      {ACC(GetVddOutput), "VDD output=4294967346\n", -1, 0},
+      {ACC(GetEraseNormalVdd2), "[Erase Comm. NORMAL]\nComm. VDD output2=99999999999\n", -1, 0},
+      {ACC(GetVddIndex), "VDD index=4294967296\n", -1, -1},
       {ACC(GetNormal2Start), "NORMAL address2=10000-1FFFF\n", 0x10000, 0},
       {ACC(GetNormal2End), "NORMAL address2=10000-1FFFF\n", 0x1FFFF, 0},
       {ACC(GetBootStart), "BOOT address=1000-1FFF\n", 0x1000, 0},

@@ -134,13 +134,27 @@ TEST_F(EraseWalks, AnAddressOutsideEveryMemoryAreaStopsTheWalkBeforeItsErase) {
   EXPECT_EQ(link_.m_status, kStatusNoEraseBlock);
 }
 
+// An erase error lists the block and the walk goes on; a later block that
+// erases does not make the walk a success: it fails with the first erase
+// error (its report stays the one of a completed walk).
 TEST_F(EraseWalks, BlockListGoesOnAfterAnEraseErrorAndStopsAtAnyOtherFailure) {
   EraseAnswers(0x4000, 0x5301);
-  EXPECT_TRUE(link_.EraseBlockListNormal(0x4000, 0xFFFF, "Block", 0));
+  EXPECT_FALSE(link_.EraseBlockListNormal(0x4000, 0xFFFF, "Block", 0));
   EXPECT_EQ(Erases(), (std::vector<ErasePacket>{{1, 0x4000, 0x23, 0}, {1, 0x8000, 0x23, 0}}));
+  EXPECT_EQ(link_.m_status, 0x5301u);
   EXPECT_EQ(theLogMessage.text,
             ">Erase : 0 sec.\n Flash type : NORMAL\n Erase type : Block\n [Erase Block]\n  B1\n"
              " [Erase Error Block]\n  B0\n *** finished ***\n");
+
+  Reset();  // two erase errors: the first one's status
+  programmer_.answer = [](const SentFrame& f) {
+    if (f.code == kErase) return Answer{f.Field(1, 4) == 0x4000 ? 0x5302u : 0x5303u, ""};
+    return Answer{};
+  };
+  EXPECT_FALSE(link_.EraseBlockListNormal(0x4000, 0xFFFF, "Block", 0));
+  EXPECT_EQ(link_.m_status, 0x5302u);
+  EXPECT_NE(theLogMessage.text.find(" [Erase Error Block]\n  B0\n  B1\n"), std::string::npos)
+      << theLogMessage.text;
 
   Reset();
   EraseAnswers(0x4000, 0x5D01);
@@ -191,12 +205,13 @@ TEST_F(EraseWalks, RecordTypeBracketsItsEraseAndTurnsADetailIntoAClass) {
 
 TEST_F(EraseWalks, WholeListBracketsTheBlocksAndListsGenericEraseErrors) {
   EraseAnswers(0x4000, 0x8051);
-  EXPECT_TRUE(link_.EraseBlockListAll(0, 0xFFFF, "Block", 0));
+  EXPECT_FALSE(link_.EraseBlockListAll(0, 0xFFFF, "Block", 0));
   EXPECT_EQ(Erases(), (std::vector<ErasePacket>{{1, 0x800000FF, 0x23, 0},
                                                 {1, 0x4000, 0x23, 0},
                                                 {1, 0x8000, 0x23, 0},
                                                 {1, 0xFF, 0x23, 0}}));
   EXPECT_NE(theLogMessage.text.find("[Erase Error Block]\n  B0\n"), std::string::npos);
+  EXPECT_EQ(link_.m_status, 0x8051u);
 
   Reset();  // another failure ends the walk; the closing packet still goes
   EraseAnswers(0x4000, 0x8053);
@@ -245,6 +260,17 @@ TEST_F(EraseWalks, QzRomWalkZeroWritesABlockThatFailsToEraseAndTriesAgain) {
   EXPECT_EQ(zero.params, "80" "00008000" "00000000" "00000100" "45" "00000000");
   EXPECT_EQ(Packet(programmer_.frames[3]), (ErasePacket{0x01, 0x8000, 0x23, 0x8000}));
   EXPECT_NE(theLogMessage.text.find("[Erase Block]\n  B0\n  B1\n"), std::string::npos);
+
+  Reset();  // B0 does not erase the second time either: the walk fails with it
+  programmer_.answer = [](const SentFrame& f) {
+    if (f.code == kErase && f.Field(1, 4) == 0x4000) return Answer{0x5301, ""};
+    return Answer{};
+  };
+  EXPECT_FALSE(link_.EraseBlockListWithProgram(0, 0xFFFF, "Block", 0));
+  EXPECT_EQ(link_.m_status, 0x5301u);
+  EXPECT_NE(theLogMessage.text.find("[Erase Block]\n  B1\n [Erase Error Block]\n  B0\n"),
+            std::string::npos)
+      << theLogMessage.text;
 }
 
 TEST_F(EraseWalks, ZeroWriteWalkProgramsEachBlockThroughTheDocumentFirst) {
@@ -343,7 +369,10 @@ TEST_F(EraseOnEmulator, BlockByBlockListsALockedBlockAsAnErrorBlock) {
   ASSERT_TRUE(Link().BlockSet(0x4000, 0, "Block 0", 0));
   EXPECT_EQ(Link().m_lockStatus, 1);
 
-  EXPECT_TRUE(Link().EraseBlockListNormal(0x4000, 0xFFFF, "Block erase", 0));
+  // The walk goes on to erase the next block, and fails with the locked
+  // block's erase error.
+  EXPECT_FALSE(Link().EraseBlockListNormal(0x4000, 0xFFFF, "Block erase", 0));
+  EXPECT_EQ(Link().m_status, 0x5301u);
   EXPECT_NE(theLogMessage.text.find(" [Erase Block]\n  00008000-0000FFFF\n [Erase Error Block]\n"
                                     "  00004000-00007FFF\n"),
             std::string::npos)

@@ -245,6 +245,32 @@ TEST(FlashWalks, VerifyFailureNamesTheDefectAddressAndBothData) {
   EXPECT_TRUE(bed.sounds.empty());  // no completion sound after a failure
 }
 
+// The all-block blank check takes its blocks from the range it checks, not
+// from the caller's: the NORMAL area is checked with NORMAL selected (0x10/09
+// with 1, not the OSD's 2), and a caller's range outside every area does
+// not refuse it.
+TEST(FlashWalks, AllBlockBlankCheckTakesItsBlocksFromTheRangeItChecks) {
+  DeviceBed bed(kKF8B200);
+  ASSERT_TRUE(bed.Start());
+  const struct {
+    const char* name;
+    DWORD first, last;
+  } callers[] = {{"caller's range in the OSD area", 0x40000, 0x400FF},
+                 {"caller's range outside every area", 0x50000, 0x500FF}};
+  for (const auto& c : callers) {
+    SCOPED_TRACE(c.name);
+    bed.ui.logText.clear();
+    CommandParams blank = DeviceBed::Range(0x8210, c.first, c.last);
+    EXPECT_TRUE(bed.doc.BlankAllBlocks(blank, 0, 0x3FFFF, true, true, 0x10)) << bed.ui.logText;
+    EXPECT_NE(bed.ui.logText.find(" Start address   00000000H\n End   address   0003FFFFH\n"),
+              std::string::npos)
+        << bed.ui.logText;
+    const std::vector<std::uint8_t> selected =
+        bed.Programmer().WithState([](emu::ProgrammerState& s) { return s.settings[0x09]; });
+    EXPECT_EQ(selected, (std::vector<std::uint8_t>{0x09, 0x01}));
+  }
+}
+
 // Refused before anything is sent: no counts, one log line.
 TEST(FlashWalks, RangesOutsideTheAreasSendNothing) {
   DeviceBed bed(kKF8B200);

@@ -128,6 +128,35 @@ TEST(DeviceMacro, NoStepSendsOnlyTheEndOfEntry) {
     EXPECT_EQ(bed.Counts(static_cast<CommandCountIndex>(kind)).executions, 0);
 }
 
+// A list erase that leaves a locked block as it was fails the macro with
+// the erase error, although the next block erased: nothing is blank-checked
+// or programmed over the block that was not erased.
+TEST(DeviceMacro, AnEraseThatLeavesALockedBlockEndsTheMacro) {
+  DeviceBed bed(kKF8A100);
+  ASSERT_TRUE(bed.Start());
+  ASSERT_TRUE(bed.EnterByHand());
+  bed.WriteRam(0x4000, DeviceBed::Pattern(0x4100, 9));
+  CommandParams program = DeviceBed::Range(0x83, 0x4000, 0x80FF);
+  ASSERT_TRUE(bed.doc.Program(program, true, false)) << bed.ui.logText;
+  std::vector<CLockBlock> locks = bed.doc.m_mcuInfo.lockBlocks;
+  for (CLockBlock& l : locks) l.lockState = l.address == 0x4000 ? 1 : 0;
+  ASSERT_TRUE(bed.doc.WriteLockBits(locks, 0));
+  const int programs = bed.Counts(COUNT_PROGRAM).executions;
+  bed.ui.logText.clear();
+
+  CommandParams macro = DeviceBed::Range(0, 0x4000, 0x80FF, 0, kAllSteps);
+  EXPECT_FALSE(bed.doc.DeviceMacro(macro, true));
+  EXPECT_NE(bed.ui.logText.find(" [Erase Block]\n  00008000-0000FFFF\n [Erase Error Block]\n"
+                                "  00004000-00007FFF\n"),
+            std::string::npos)
+      << bed.ui.logText;
+  EXPECT_EQ(bed.ui.logText.find(">Blank :"), std::string::npos) << bed.ui.logText;
+  EXPECT_EQ(bed.Counts(COUNT_BLANK).executions, 0);
+  EXPECT_EQ(bed.Counts(COUNT_PROGRAM).executions, programs);
+  EXPECT_EQ(bed.Flash(0x8000, 0x100), std::vector<std::uint8_t>(0x100, 0xFF));
+  EXPECT_EQ(bed.Flash(0x4000, 0x100), bed.Ram(0x4000, 0x100));
+}
+
 // A failed step never ends as success, and nothing follows it.
 TEST(DeviceMacro, AFailedStepFailsTheMacro) {
   struct Case {
@@ -136,7 +165,9 @@ TEST(DeviceMacro, AFailedStepFailsTheMacro) {
     const char* logged;
   } cases[] = {
       {"no erase blocks", kMacroStepErase | kMacroStepProgram, " Erase impossible (00)"},
-      {"re-preparation before the program", kMacroStepProgram | kMacroStepVerify, ">Device Macro"},
+      {"re-preparation before the program", kMacroStepProgram | kMacroStepVerify,
+       ">Program : 0 sec.\n Flash type : NORMAL\n Start address   00004000H\n"
+       " End   address   000040FFH\n Device error (01)\n"},
       {"checksum program into a locked block",
        kMacroStepProgram | kMacroStepVerify | kOptionChecksumProgram, ">Checksum Program"},
       {"range outside the areas", kMacroStepProgram, " Parameter error (01)"},
@@ -171,7 +202,10 @@ TEST(DeviceMacro, AFailedStepFailsTheMacro) {
     EXPECT_NE(bed.ui.logText.find(c.logged), std::string::npos) << bed.ui.logText;
     if (name != "checksum program into a locked block") {
       EXPECT_EQ(bed.Flash(0x4000, 0x100), std::vector<std::uint8_t>(0x100, 0xFF));
-      EXPECT_EQ(bed.Counts(COUNT_PROGRAM).executions, 0);
+      // A step whose preparation failed is its walker's failure, counted as one.
+      const int failedSteps = name == "re-preparation before the program" ? 1 : 0;
+      EXPECT_EQ(bed.Counts(COUNT_PROGRAM).executions, failedSteps);
+      EXPECT_EQ(bed.Counts(COUNT_PROGRAM).errors, failedSteps);
     }
   }
 }

@@ -626,4 +626,103 @@ TEST_F(DocumentTransfer, AFailedBlockClosesTheWindowFirst) {
   EXPECT_EQ(bed.Ram(0x1FF0, 1)[0], 0xFF);
 }
 
+// Files of two blocks: Intel HEX, HXW bytes, HXW 9-bit words (one block a
+// plane). `second` is where the second block goes in RAM.
+struct TwoBlocks {
+  const char* name;
+  BYTE dumpMode;
+  std::string file;
+  DWORD second;
+};
+std::vector<TwoBlocks> TwoBlockFiles(const std::vector<std::uint8_t>& bytes) {
+  std::string intel;
+  for (DWORD a = 0; a < 0x1000; a += 16)
+    intel += hexrec::IntelRecord(0, static_cast<WORD>(a), bytes.data() + a, 16) + "\r\n";
+  intel += ":00000001FF\r\n";
+  std::string words;
+  for (DWORD i = 0; i < 0x800; ++i) {
+    words.push_back(static_cast<char>(bytes[i]));
+    words.push_back(static_cast<char>(bytes[0x800 + i] & 1));
+  }
+  return {{"Intel", 0, intel, 0x800},
+          {"HXW bytes", 0, Hxw('0', 0, 0xFFF, std::string(bytes.begin(), bytes.end())), 0x800},
+          {"HXW 9-bit words", 3, Hxw('1', 0, 0x7FF, words), 0x1000}};
+}
+
+// A Cancel pressed while the last block goes out comes too late to stop
+// anything: the whole file is in programmer RAM and the download is done.
+// One pressed before stops the download after the block that goes out.
+TEST_F(DocumentTransfer, ACancelDuringTheLastBlockLeavesTheDownloadDone) {
+  const std::vector<std::uint8_t> bytes = Pattern(0x1000, 12);
+  bed.doc.m_mcuInfo.ramOffsetDiff1 = 0;
+  for (const TwoBlocks& c : TwoBlockFiles(bytes)) {
+    SCOPED_TRACE(c.name);
+    bed.Record().dumpMode = c.dumpMode;
+    const std::string path = bed.Files().Temp("two");
+    WriteFile(path, c.file);
+    for (const bool late : {false, true}) {
+      SCOPED_TRACE(late ? "during the last block" : "during the first block");
+      bed.WriteRam(0, std::vector<std::uint8_t>(0x1800, 0xFF));
+      bed.ui.jobs.clear();
+      bed.ui.logText.clear();
+      bed.ui.whileJobShows = [late](test_support::FakeDocumentUi::Job& job) {
+        if (!late || job.progress.back() == 100) job.cancel = true;
+      };
+      EXPECT_EQ(bed.doc.Download(path, true), late) << bed.ui.logText;
+      EXPECT_EQ(bed.ui.logText.find(CCancelableOperation::kCancelledText) == std::string::npos, late)
+          << bed.ui.logText;
+      EXPECT_EQ(bed.ui.logText.find(" *** finished ***") != std::string::npos, late) << bed.ui.logText;
+      EXPECT_EQ(bed.Ram(c.second, 1)[0], late ? (c.dumpMode ? bytes[0x800] & 1 : bytes[0x800]) : 0xFF);
+      if (late) {
+        EXPECT_EQ(bed.Ram(0, 0x800), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 0x800));
+      }
+      EXPECT_EQ(bed.ui.jobs.at(0)->closedAgain, 0);
+    }
+  }
+  bed.ui.whileJobShows = nullptr;
+}
+
+// A file that runs past the top of usable programmer RAM, by its own
+// addresses, by the offset or by the high plane of its words, is refused
+// with the range error before anything is written, although its first block
+// would fit.
+TEST_F(DocumentTransfer, AFileThatRunsPastTheRamIsRefusedBeforeItsFirstBlock) {
+  const std::vector<std::uint8_t> bytes = Pattern(0x1000, 13);
+  const DWORD top = bed.doc.m_mcuInfo.ramDataEnd;
+  const DWORD below = top + 1 - 0x800;  // the last 2048 bytes
+  std::string motorola;
+  for (DWORD a = 0; a < 0x1000; a += 16)
+    motorola += hexrec::SRecord('2', below + a, bytes.data() + a, 16) + "\r\n";
+  motorola += "S804000000FB\r\n";
+  const std::string data(bytes.begin(), bytes.end());
+  const struct {
+    const char* name;
+    BYTE dumpMode;
+    std::string file;
+    DWORD offset;
+    DWORD first;  // where the first block would go
+  } cases[] = {
+      {"S records past the top", 0, motorola, 0, below},
+      {"HXW bytes moved past the top by the offset", 0, Hxw('0', 0, 0xFFF, data), below, below},
+      {"HXW words whose high plane runs past the top", 3,
+       Hxw('1', top + 1 - 0x1000, top - 0x800, data), 0, top + 1 - 0x1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bed.Record().dumpMode = c.dumpMode;
+    bed.doc.m_mcuInfo.ramOffsetDiff1 = static_cast<int>(c.offset);
+    const std::string path = bed.Files().Temp("past");
+    WriteFile(path, c.file);
+    bed.WriteRam(c.first, std::vector<std::uint8_t>(0x800, 0xFF));
+    bed.ui.logText.clear();
+    bed.ui.hints.clear();
+    const std::uint32_t frames = bed.Programmer().Frames();
+    EXPECT_FALSE(bed.doc.Download(path, true));
+    EXPECT_NE(bed.ui.logText.find(" Parameter error (02)"), std::string::npos) << bed.ui.logText;
+    EXPECT_EQ(bed.Programmer().Frames(), frames);
+    EXPECT_EQ(bed.Ram(c.first, 0x800), std::vector<std::uint8_t>(0x800, 0xFF));
+    EXPECT_TRUE(bed.ui.hints.empty());
+  }
+}
+
 }  // namespace

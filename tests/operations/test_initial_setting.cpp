@@ -104,6 +104,7 @@ TEST(InitialSetting, FailuresGiveTheirStatusAndText) {
     bool entryOn;
     DWORD status;
     std::string text;        // "" : built from the program folder below
+    const char* vddOutput = nullptr;  // the device's "VDD output" line instead of its own
   };
   emu::ProgrammerOptions newMonitor;
   newMonitor.monitorVersion = {0x02, 0x00, 0x00};
@@ -124,6 +125,8 @@ TEST(InitialSetting, FailuresGiveTheirStatusAndText) {
       {"device entry", {}, "KF8A100", nullptr, true, kStatusNotExecuted,
        " Please do device entry off."},
       {"map file", {}, "KF8A100", "MAP/KF8A100.MOT", false, 0xA000, ""},
+      {"VDD too large for its number", {}, "KF8A100", nullptr, false, kStatusDataTooWide,
+       " Parameter error (05)\n", "VDD output=4294967346"},
   };
   for (const Case& c : cases) {
     for (const bool interactive : {true, false}) {
@@ -132,6 +135,14 @@ TEST(InitialSetting, FailuresGiveTheirStatusAndText) {
       ASSERT_TRUE(bed.Start());
       ASSERT_TRUE(bed.started.OpenSerial());
       if (c.removeFile) std::remove((bed.files.HomePath() + "/" + c.removeFile).c_str());
+      if (c.vddOutput) {
+        const std::string table = bed.files.HomePath() + "/TBL/FLASH8.TBL";
+        std::string text = ReadBytes(table);
+        const std::size_t at = text.find("VDD output=50\r\n");  // KF8A100's
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string("VDD output=50").size(), c.vddOutput);
+        doc_test::WriteBytes(table, text);
+      }
       bed.doc.m_mcuInfo.deviceEntryOn = c.entryOn ? 1 : 0;
       const std::string text =
           !c.text.empty() ? c.text

@@ -12,6 +12,7 @@
 
 namespace {
 
+using script_test::DeviceBed;
 using script_test::ScriptBed;
 
 class Interpreter : public ::testing::Test {
@@ -83,6 +84,21 @@ TEST_F(Interpreter, EraseNamesABlockByItsNameOrItsStartAddress) {
     EXPECT_NE(s.Log().find(std::string(" Erase type : ") + c.eraseType + "\n"), std::string::npos)
         << c.line << "\n" << s.Log();
   }
+}
+
+// ER,All erases the whole NORMAL area, also where a block of the device
+// starts at the all erase's address (KF8A100: 0x4000).
+TEST_F(Interpreter, EraseAllLeavesTheWholeNormalAreaBlank) {
+  ASSERT_TRUE(s.Line("DEVICE_ENTRY_ON")) << s.Log();
+  s.bed.WriteRam(0x4000, DeviceBed::Pattern(0xC000, 7));
+  ASSERT_TRUE(s.Line("PR,4000,FFFF")) << s.Log();
+  EXPECT_FALSE(s.Line("BL"));
+  s.Log().clear();
+  EXPECT_TRUE(s.Line("ER,All")) << s.Log();
+  EXPECT_TRUE(s.Line("BL")) << s.Log();
+  EXPECT_NE(s.Log().find(" Start address   00004000H\n End   address   0000FFFFH\n"),
+            std::string::npos)
+      << s.Log();
 }
 
 // BP sets the NORMAL bits of the device's list, as the dialog does: the

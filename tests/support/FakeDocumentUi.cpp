@@ -8,7 +8,10 @@ class FakeJobWindow : public IJobWindow {
  public:
   FakeJobWindow(FakeDocumentUi& ui, std::shared_ptr<FakeDocumentUi::Job> job)
       : ui_(ui), job_(std::move(job)) {}
-  void SetProgress(int percent) override { job_->progress.push_back(percent); }
+  void SetProgress(int percent) override {
+    job_->progress.push_back(percent);
+    if (ui_.whileJobShows) ui_.whileJobShows(*job_);
+  }
   void ProcessEvents() override {
     ++job_->eventRuns;
     if (ui_.whileJobRuns) ui_.whileJobRuns(*job_);

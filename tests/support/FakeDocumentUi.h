@@ -95,6 +95,9 @@ class FakeDocumentUi : public ILogWindow,
   bool jobWindowsCanOpen = true;
   // Runs at every ProcessEvents of a job window (a test presses Cancel).
   std::function<void(Job&)> whileJobRuns;
+  // Runs at every SetProgress (a test presses Cancel while the job works,
+  // between two of its event runs).
+  std::function<void(Job&)> whileJobShows;
 
   std::unique_ptr<IJobWindow> OpenProgressWindow(const std::string& message,
                                                  const std::string& caption) override;
