@@ -102,7 +102,9 @@ int CScriptRunner::Step(int line) {
   ExecuteLineAt(line);
   int next = NextLine(line);
   if (next < 0) {
-    m_lines.ShowError(MissingLabelText(m_interpreter.GotoLabel()));
+    const std::string text = MissingLabelText(m_interpreter.GotoLabel());
+    m_doc.OutputLog(text + "\n", false);
+    m_lines.ShowError(text);
     next = line;
   }
   if (next >= m_lines.LineCount()) next = 0;

@@ -23,8 +23,8 @@ class IScriptLines {
   // Lets waiting window events run between two lines (painting, the log
   // window, Stop).
   virtual void ProcessEvents() = 0;
-  // An error of the run for the user: an "Error:" box (the application's
-  // message rule decides where it goes in script mode).
+  // An error of the run for the user, whose text the run has logged: an
+  // "Error:" box (in script mode: standard error).
   virtual void ShowError(const std::string& text) = 0;
 };
 

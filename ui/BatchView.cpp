@@ -172,8 +172,8 @@ void CBatchView::ProcessEvents() {
 }
 
 void CBatchView::ShowError(const std::string& text) {
-  if (CWinKVZApp* app = CWinKVZApp::Get()) app->ShowMessage(text, true, kErrorCaption);
-  else ui::ShowMessageBox(text, kErrorCaption, MessageIcon::kError);
+  // The run has logged the text: an unattended run does not log it again.
+  ui::ShowLoggedMessageBox(text, kErrorCaption, MessageIcon::kError);
 }
 
 bool CBatchView::IsTextEmpty_() const {
@@ -286,8 +286,9 @@ bool CBatchView::FormEnabled_(DWORD id) const {
     case 32810:
     case 32811:
     case 32813:
-    case 32942:
       return set && info.CanReadBlankVerify(d);
+    case 32942:  // Sum Read: the capability of the main menu's Sum Read
+      return set && info.CanBootSumRead(d);
     case 32812:
       return set && info.CanProgram(d);
     case 32850:

@@ -136,6 +136,8 @@ TEST_F(ScriptWindow, DetectStopsTheRunAndReportsTheErrorAsTheApplicationsMessage
   const std::size_t line = log.find(">XYZ\n The invalid command is appointed.\n");
   ASSERT_NE(line, std::string::npos) << log;
   EXPECT_EQ(log.find(">TIMEOFF", line), std::string::npos) << log;
+  // Logged once: the report of the unattended run does not log it again.
+  EXPECT_EQ(log.find("appointed.", line + 40), std::string::npos) << log;
   EXPECT_EQ(View()->CaretLine(), 1);
 }
 
@@ -251,6 +253,28 @@ TEST_F(ScriptWindow, TheContextMenuInsertsFormsAndGreysWhatCannotRun) {
   forms->close();
   menu->close();
   delete menu;
+}
+
+// Sum Read is offered when the device has the sum read command, as the
+// main menu's Sum Read is, whatever its read command.
+TEST_F(ScriptWindow, TheSumReadFormFollowsTheDevicesSumReadCommand) {
+  const auto enabled = [this](DWORD id) {
+    QMenu* menu = View()->BuildContextMenu();
+    bool state = false;
+    for (QAction* a : menu->actions()) {
+      if (!a->menu()) continue;
+      for (QAction* f : a->menu()->actions())
+        if (f->data().toUInt() == id) state = f->isEnabled();
+    }
+    delete menu;
+    return state;
+  };
+  CMcuDevice& device = Document().m_mcuInfo.devices[Document().m_mcuInfo.selectedDevice];
+  for (const int present : {0, 1}) {
+    device.bootSumReadPresent = present;
+    EXPECT_EQ(enabled(32942), present == 1);
+    EXPECT_TRUE(enabled(32811));  // Read
+  }
 }
 
 TEST_F(ScriptWindow, ClosingAModifiedScriptAsksAndYesSaves) {
