@@ -72,6 +72,10 @@ ui::KeyWaitHandler& KeyWaitReplacement() {
 }
 
 constexpr char kErrorCaption[] = "Error:";
+// Characters of a line up to which the editor wraps at word boundaries.
+constexpr int kWordWrapLineLimit = 16384;
+// Exit status of a script-mode run whose start-up script cannot be read.
+constexpr int kStartupScriptFailedExitCode = 1;
 
 CChildFrame* FrameOf(const QWidget* view) {
   for (QWidget* w = view->parentWidget(); w; w = w->parentWidget()) {
@@ -86,9 +90,16 @@ namespace ui {
 
 int WaitForScriptKey(QWidget* parent) {
   if (KeyWaitReplacement()) return KeyWaitReplacement()();
+  // Without a display no key can come: the run goes on as after Enter.
+  if (!HasDisplay()) return kKeyEnter;
   CKeyWaitDlg dialog(parent);
   dialog.exec();
   return dialog.LastKey();
+}
+
+bool HasDisplay() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 KeyWaitHandler SetKeyWaitHandler(KeyWaitHandler handler) {
@@ -113,6 +124,19 @@ CBatchView::CBatchView(CWinKVZDoc& doc, QWidget* parent)
   step->setContext(Qt::WidgetWithChildrenShortcut);
   connect(step, &QShortcut::activated, this, [this] { OnViewCommand(ID_SCRIPT_STEP); });
   connect(document(), &QTextDocument::modificationChanged, this, [this] { UpdateTitle(); });
+  // Before the editor lays the change out: a line too long for the word
+  // search of the wrap (whose time grows with the square of an unbroken
+  // line) is wrapped anywhere, so that loading stays linear in the size.
+  connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+    if (wordWrapMode() == QTextOption::WrapAnywhere) return;
+    for (QTextBlock block = document()->findBlock(position);
+         block.isValid() && block.position() <= position + added; block = block.next()) {
+      if (block.length() > kWordWrapLineLimit) {
+        setWordWrapMode(QTextOption::WrapAnywhere);
+        return;
+      }
+    }
+  });
   connect(this, &QPlainTextEdit::textChanged, this, [this] { RefreshFrame_(); });
 }
 
@@ -128,15 +152,21 @@ void CBatchView::OnInitialUpdate() {
       m_scriptOpen = true;
       // Once the message loop runs, so that the script can end the program.
       QTimer::singleShot(0, this, [this] { OnRestart(); });
+    } else {
+      // The unattended run cannot do its work: it ends (the message has
+      // said why) with a failure status.
+      PostQuit(kStartupScriptFailedExitCode);
     }
   }
 }
 
 bool CBatchView::QueryClose(QWidget* closing) {
   if (IsRunning()) {
-    // The run stops after its current line; the close follows then.
+    // The run stops after its current line (a key wait or a dialog of that
+    // line is rejected); the close follows then.
     m_runner.RequestStop();
     m_closeAfterRun = closing;
+    CWinKVZApp::CancelModalWindow();
     return false;
   }
   return PromptSave();
@@ -172,6 +202,11 @@ void CBatchView::ProcessEvents() {
 }
 
 void CBatchView::ShowError(const std::string& text) {
+  if (CWinKVZApp* app = CWinKVZApp::Get()) app->ShowMessage(text, true, kErrorCaption);
+  else ui::ShowMessageBox(text, kErrorCaption, MessageIcon::kError);
+}
+
+void CBatchView::ShowLoggedError(const std::string& text) {
   // The run has logged the text: an unattended run does not log it again.
   ui::ShowLoggedMessageBox(text, kErrorCaption, MessageIcon::kError);
 }
