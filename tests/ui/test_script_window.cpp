@@ -4,6 +4,7 @@
 // toolbar and the save question on close.
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -26,6 +27,8 @@ using apptest::ProfileText;
 
 class ScriptWindow : public apptest::AppTestBed {
  protected:
+  explicit ScriptWindow(emu::ProgrammerOptions options = {})
+      : apptest::AppTestBed({}, std::move(options)) {}
   void SetUp() override {
     WriteProfile(ProfileText());
     ASSERT_TRUE(StartEmulator());
@@ -293,7 +296,85 @@ TEST_F(ScriptWindow, ClosingAModifiedScriptAsksAndYesSaves) {
   EXPECT_EQ(app->FindView(ViewKind::kBatch), nullptr);
 }
 
-class ScriptWindowReopens : public apptest::AppTestBed {};
+// The programmer with the simulated target of the fixture device.
+class ScriptWindowOnTarget : public ScriptWindow {
+ protected:
+  static emu::ProgrammerOptions WithTarget() {
+    emu::ProgrammerOptions options;
+    options.home = devtest::FixturesDir();
+    return options;
+  }
+  ScriptWindowOnTarget() : ScriptWindow(WithTarget()) {}
+};
+
+// An end asked for from outside (a signal) while PAUSE waits for its key:
+// the key wait is rejected, the run stops after that line, the device's
+// entry is switched off and the main window closes.
+TEST_F(ScriptWindowOnTarget, AnEndRequestDuringPauseRejectsTheKeyWaitAndEndsWithTheEntryOff) {
+  SetText("DEVICE_ENTRY_ON\nPAUSE\nTIMEOFF\n");
+  View()->SetCaretLine(0);
+  int waitResult = -1;
+  ui::SetKeyWaitHandler([&] {
+    // A modal wait, as the key-wait dialog is with a display.
+    QDialog wait(View());
+    QTimer::singleShot(0, [this] { app->RequestEnd(); });
+    waitResult = wait.exec();
+    return 0;
+  });
+  bool closed = false;
+  QObject::connect(&MainFrame(), &CMainFrame::closed, [&] { closed = true; });
+  View()->OnViewCommand(ID_SCRIPT_RUN);
+  EXPECT_EQ(waitResult, QDialog::Rejected);
+  EXPECT_FALSE(View()->IsRunning());
+  QDeadlineTimer deadline(10000);
+  while (!closed && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(Document().m_mcuInfo.deviceEntryOn, 0);
+  const std::string log = LogText();
+  EXPECT_EQ(log.find(">TIMEOFF"), std::string::npos) << log;
+  EXPECT_NE(log.find(">Device entry Off", log.find(">PAUSE")), std::string::npos) << log;
+  const std::vector<std::string> frames = programmer.RecentFrames();
+  std::string lastEntry;
+  for (const std::string& frame : frames)
+    if (frame.compare(3, 2, "80") == 0) lastEntry = frame;
+  ASSERT_FALSE(lastEntry.empty());
+  EXPECT_EQ(std::stoi(lastEntry.substr(5, 2), nullptr, 16) & 1, 1) << lastEntry;  // entry off
+}
+
+class ScriptWindowReopens : public apptest::AppTestBed {
+ protected:
+  // A normal start: the Environment Setting and Offset dialogs answered OK.
+  bool StartNormally() {
+    programmer.WithState([](emu::ProgrammerState& s) { s.monitorVersion = {0x01, 0x10, 0x00}; });
+    if (!StartEmulator()) return false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+    });
+    timer.start(0);
+    return Start({});
+  }
+};
+
+// QT run from the editor outside script mode: unsaved text is asked about,
+// as the script window's Close asks, before the program ends.
+TEST_F(ScriptWindowReopens, QuitFromAModifiedScriptAsksTheSaveQuestion) {
+  WriteProfile(ProfileText());
+  ASSERT_TRUE(StartNormally()) << (boxes.empty() ? "" : boxes[0]);
+  ASSERT_TRUE(app->OnCommand(ID_SCRIPT_WINDOW));
+  auto* view = dynamic_cast<CBatchView*>(app->FindView(ViewKind::kBatch));
+  ASSERT_NE(view, nullptr);
+  view->setPlainText("TIMEOFF\nQT\n");
+  view->document()->setModified(true);
+  view->SetCaretLine(0);
+  bool closed = false;
+  QObject::connect(&MainFrame(), &CMainFrame::closed, [&] { closed = true; });
+  ASSERT_TRUE(view->OnViewCommand(ID_SCRIPT_RUN));
+  QDeadlineTimer deadline(10000);
+  while (!closed && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(questions, std::vector<std::string>{kScriptSaveQuestion});
+}
 
 TEST_F(ScriptWindowReopens, TheScriptWindowOfTheLastRunComesBackInANormalStart) {
   WriteProfile(ProfileText("32847, 32780, "));
