@@ -296,6 +296,28 @@ TEST_F(ScriptWindow, ClosingAModifiedScriptAsksAndYesSaves) {
   EXPECT_EQ(app->FindView(ViewKind::kBatch), nullptr);
 }
 
+// Exit while PAUSE waits: the key wait is rejected, the run stops after
+// that line and the main window closes then.
+TEST_F(ScriptWindow, ExitDuringPauseRejectsTheKeyWaitAndClosesAfterTheLine) {
+  SetText("PAUSE\nTIMEOFF\n");
+  View()->SetCaretLine(0);
+  int waitResult = -1;
+  ui::SetKeyWaitHandler([&] {
+    QDialog wait(View());
+    QTimer::singleShot(0, [this] { EXPECT_FALSE(MainFrame().close()); });
+    waitResult = wait.exec();
+    return 0;
+  });
+  bool closed = false;
+  QObject::connect(&MainFrame(), &CMainFrame::closed, [&] { closed = true; });
+  View()->OnViewCommand(ID_SCRIPT_RUN);
+  EXPECT_EQ(waitResult, QDialog::Rejected);
+  QDeadlineTimer deadline(10000);
+  while (!closed && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(LogText().find(">TIMEOFF"), std::string::npos) << LogText();
+}
+
 // The programmer with the simulated target of the fixture device.
 class ScriptWindowOnTarget : public ScriptWindow {
  protected:
