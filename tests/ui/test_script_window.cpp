@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "script/ScriptForms.h"
@@ -47,6 +48,27 @@ class ScriptWindow : public apptest::AppTestBed {
     View()->insertPlainText(ui::ToQt(text));
   }
   std::string File(const std::string& name) { return ScratchFile(name); }
+  // Runs the text from its first line; while its PAUSE waits modally (as
+  // the key-wait dialog does with a display), `during` runs. The wait's
+  // result; closed_ tells whether the main window closed within 10 s.
+  int RunWithPause(const std::string& text, std::function<void()> during) {
+    SetText(text);
+    View()->SetCaretLine(0);
+    int waitResult = -1;
+    ui::SetKeyWaitHandler([&] {
+      QDialog wait(View());
+      QTimer::singleShot(0, during);
+      waitResult = wait.exec();
+      return 0;
+    });
+    QObject::connect(&MainFrame(), &CMainFrame::closed, [this] { closed_ = true; });
+    View()->OnViewCommand(ID_SCRIPT_RUN);
+    EXPECT_FALSE(View()->IsRunning());
+    QDeadlineTimer deadline(10000);
+    while (!closed_ && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return waitResult;
+  }
+  bool closed_ = false;
 };
 
 TEST_F(ScriptWindow, ScriptModeLoadsAndRunsTheStartUpScript) {
@@ -299,22 +321,9 @@ TEST_F(ScriptWindow, ClosingAModifiedScriptAsksAndYesSaves) {
 // Exit while PAUSE waits: the key wait is rejected, the run stops after
 // that line and the main window closes then.
 TEST_F(ScriptWindow, ExitDuringPauseRejectsTheKeyWaitAndClosesAfterTheLine) {
-  SetText("PAUSE\nTIMEOFF\n");
-  View()->SetCaretLine(0);
-  int waitResult = -1;
-  ui::SetKeyWaitHandler([&] {
-    QDialog wait(View());
-    QTimer::singleShot(0, [this] { EXPECT_FALSE(MainFrame().close()); });
-    waitResult = wait.exec();
-    return 0;
-  });
-  bool closed = false;
-  QObject::connect(&MainFrame(), &CMainFrame::closed, [&] { closed = true; });
-  View()->OnViewCommand(ID_SCRIPT_RUN);
-  EXPECT_EQ(waitResult, QDialog::Rejected);
-  QDeadlineTimer deadline(10000);
-  while (!closed && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_TRUE(closed);
+  EXPECT_EQ(RunWithPause("PAUSE\nTIMEOFF\n", [this] { EXPECT_FALSE(MainFrame().close()); }),
+            QDialog::Rejected);
+  EXPECT_TRUE(closed_);
   EXPECT_EQ(LogText().find(">TIMEOFF"), std::string::npos) << LogText();
 }
 
@@ -333,24 +342,9 @@ class ScriptWindowOnTarget : public ScriptWindow {
 // the key wait is rejected, the run stops after that line, the device's
 // entry is switched off and the main window closes.
 TEST_F(ScriptWindowOnTarget, AnEndRequestDuringPauseRejectsTheKeyWaitAndEndsWithTheEntryOff) {
-  SetText("DEVICE_ENTRY_ON\nPAUSE\nTIMEOFF\n");
-  View()->SetCaretLine(0);
-  int waitResult = -1;
-  ui::SetKeyWaitHandler([&] {
-    // A modal wait, as the key-wait dialog is with a display.
-    QDialog wait(View());
-    QTimer::singleShot(0, [this] { app->RequestEnd(); });
-    waitResult = wait.exec();
-    return 0;
-  });
-  bool closed = false;
-  QObject::connect(&MainFrame(), &CMainFrame::closed, [&] { closed = true; });
-  View()->OnViewCommand(ID_SCRIPT_RUN);
-  EXPECT_EQ(waitResult, QDialog::Rejected);
-  EXPECT_FALSE(View()->IsRunning());
-  QDeadlineTimer deadline(10000);
-  while (!closed && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_TRUE(closed);
+  EXPECT_EQ(RunWithPause("DEVICE_ENTRY_ON\nPAUSE\nTIMEOFF\n", [this] { app->RequestEnd(); }),
+            QDialog::Rejected);
+  EXPECT_TRUE(closed_);
   EXPECT_EQ(Document().m_mcuInfo.deviceEntryOn, 0);
   const std::string log = LogText();
   EXPECT_EQ(log.find(">TIMEOFF"), std::string::npos) << log;
