@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -113,6 +114,7 @@ class AppEndToEnd : public ::testing::Test {
     bool quitAfterStart = true;
     bool usb = false;
     std::string uiScript;  // steps through the menus and dialogs (app/UiScript.h)
+    std::string display;   // an X display (":N") instead of the offscreen platform
   };
 
   std::string Messages(const Run& run) { return ReadBytes(work_ / (run.name + "-messages.txt")); }
@@ -127,7 +129,8 @@ class AppEndToEnd : public ::testing::Test {
   void StartProgram(QProcess& program, const Run& run,
                     QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_QPA_PLATFORM", run.display.empty() ? "offscreen" : "xcb");
+    if (!run.display.empty()) env.insert("DISPLAY", Q(run.display));
     env.insert("WINKVZ2_HOME", Q(run.home));
     env.insert("WINKVZ2_PROFILE", Q(run.profile));
     env.insert("WINKVZ2_COM1", Q(work_ / "tty"));
@@ -446,6 +449,49 @@ TEST_F(ScriptEndToEnd, ASignalDuringARunEndsItWithTheEntryOff) {
   ASSERT_NE(off, frames.end()) << all;
   for (auto f = off + 1; f != frames.end(); ++f) EXPECT_EQ(f->substr(0, 3), "10/") << all;
   EXPECT_EQ(frames.back(), "10/01") << all;
+}
+
+// With a display PAUSE waits for its key; a signal then rejects the key
+// wait, the run stops after that line and the program ends cleanly with the
+// entry off.
+TEST_F(ScriptEndToEnd, WithADisplayPauseWaitsUntilASignalEndsTheRun) {
+  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+  if (xvfb.isEmpty()) GTEST_SKIP() << "no Xvfb";
+  QProcess server;
+  server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  ASSERT_TRUE(server.waitForStarted(kWaitMs));
+  std::string number;
+  while (number.find('\n') == std::string::npos && server.waitForReadyRead(kWaitMs))
+    number += server.readAllStandardOutput().toStdString();
+  ASSERT_FALSE(number.empty());
+  InstallScript("LOGON,line.log\r\nDEVICE_ENTRY_ON\r\nPAUSE\r\nTIMEOFF\r\n");
+  Run run{home_, work_ / "display.INI", "display", false};
+  run.display = ":" + number.substr(0, number.find('\n'));
+  WriteBytes(run.profile, Profile("RS-232C", ""));
+  QProcess program;
+  StartProgram(program, run, QProcess::SeparateChannels);
+  const auto log = [&] { return ReadBytes(home_ + "/line.log"); };
+  for (int i = 0; i < 600 && log().find(" Push Enter key!") == std::string::npos &&
+                  program.state() != QProcess::NotRunning;
+       ++i)
+    program.waitForFinished(100);
+  ASSERT_NE(log().find(" Push Enter key!"), std::string::npos)
+      << program.readAllStandardError().toStdString();
+  // It waits: a second later the line after PAUSE has not run.
+  EXPECT_FALSE(program.waitForFinished(1000));
+  EXPECT_EQ(log().find(">TIMEOFF"), std::string::npos) << log();
+  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+  ASSERT_TRUE(program.waitForFinished(kWaitMs));
+  server.terminate();
+  server.waitForFinished(kWaitMs);
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(log().find(">TIMEOFF"), std::string::npos) << log();
+  EXPECT_NE(log().find(">Device entry Off"), std::string::npos) << log();
+  const std::vector<std::string> frames = FramesAfterEntryOn();
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.front(), "80/01");
+  EXPECT_EQ(frames.back(), "10/01");
 }
 
 // The program does its main job: a HEX file goes into programmer RAM, the
