@@ -124,18 +124,20 @@ CBatchView::CBatchView(CWinKVZDoc& doc, QWidget* parent)
   step->setContext(Qt::WidgetWithChildrenShortcut);
   connect(step, &QShortcut::activated, this, [this] { OnViewCommand(ID_SCRIPT_STEP); });
   connect(document(), &QTextDocument::modificationChanged, this, [this] { UpdateTitle(); });
-  // Before the editor lays the change out: a line too long for the word
-  // search of the wrap (whose time grows with the square of an unbroken
-  // line) is wrapped anywhere, so that loading stays linear in the size.
+  // Before the editor lays the change out: a text with a line too long for
+  // the word search of the wrap (whose time grows with the square of an
+  // unbroken line) is wrapped anywhere, so that loading stays linear in the
+  // size; a new text without one is wrapped at word boundaries again.
   connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
-    if (wordWrapMode() == QTextOption::WrapAnywhere) return;
+    bool longLine = false;
     for (QTextBlock block = document()->findBlock(position);
-         block.isValid() && block.position() <= position + added; block = block.next()) {
-      if (block.length() > kWordWrapLineLimit) {
-        setWordWrapMode(QTextOption::WrapAnywhere);
-        return;
-      }
-    }
+         !longLine && block.isValid() && block.position() <= position + added; block = block.next())
+      longLine = block.length() > kWordWrapLineLimit;
+    const bool wholeText = position == 0 && added >= document()->characterCount() - 1;
+    const bool anywhere = wordWrapMode() == QTextOption::WrapAnywhere;
+    if (longLine && !anywhere) setWordWrapMode(QTextOption::WrapAnywhere);
+    else if (!longLine && wholeText && anywhere)
+      setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   });
   connect(this, &QPlainTextEdit::textChanged, this, [this] { RefreshFrame_(); });
 }
