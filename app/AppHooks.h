@@ -11,7 +11,8 @@
 //                                main window is closed as by Exit.
 //   WINKVZ2_UI_SCRIPT=FILE       once started, the steps of FILE are done
 //                                through the menus and dialogs (UiScript.h).
-// SIGINT, SIGTERM and SIGHUP close the main window as Exit does (a device
+// SIGINT, SIGTERM and SIGHUP close the main window as Exit does (a running
+// script stops after its line, the dialog in front is rejected, a device
 // still in entry is switched off first, whatever it answers); during
 // start-up they end the run whatever dialog is in front, with the same
 // clean shut-down.

@@ -29,6 +29,7 @@ std::string Usage() {
          "  --home DIR               program folder (for the device commands)\n"
          "  --target NAME=VALUE      a preset of the simulated target (repeatable; see README)\n"
          "  --log PATH               log the line speed at start, on every change and at the end\n"
+         "  --frame-log PATH         write the frames received (the last 1024) when stopping\n"
          "  --help                   this text\n";
 }
 

@@ -258,6 +258,7 @@ void CWinKVZDoc::ApplyEnvironmentFileSettings() {
   info.idInputFormat = CurrentSettings.idInputFormat;
   info.idCode = CurrentSettings.idCode;
   info.defaultIdCode = CurrentSettings.defaultIdCode;
+  info.idAutoCheck = CurrentSettings.idAutoCheck;
 
   if (info.GetVddInOutType(info.selectedDevice) != 0) {
     info.tVddType = CurrentSettings.tvddInOutputType;

@@ -71,6 +71,9 @@ class CBatchInterpreter {
   bool SetInvalidCommandError();  // 0xC000: the device has no such command
   // 0xC00000, the text of 0xC000 written to the log at once.
   bool LogRefusal_();
+  // A failure whose text the handler logs itself; the text is also the
+  // line's error text. FALSE.
+  bool LogFailure_(const std::string& text);
 
   // Shared argument rules.
   int Area_(const std::string& text) const;

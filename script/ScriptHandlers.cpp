@@ -221,8 +221,8 @@ bool CBatchInterpreter::RunHandler_(WORD code, const std::vector<std::string>& a
       m_quitRequested = true;
       if (m_host) m_host->PostQuit(0);
       return false;
-    default:  // VDD ROUNDUP
-      return false;
+    default:  // VDD ROUNDUP: a keyword that nothing carries out
+      return SetInvalidCommandError();
   }
 }
 
@@ -472,10 +472,18 @@ bool CBatchInterpreter::DeviceEntryOn_() {
     return false;
   info.deviceEntryOn = 1;
   if (info.HasIdAutoCheck(d) && info.idAutoCheck) {
-    if (!m_doc.CollateId(info.GetIdCodeAddress(d), idCode, true)) {
-      const bool off = m_doc.DeviceEntryOff(true);
-      if (off) info.deviceEntryOn = 0;
-      return off;
+    const bool collated = m_doc.CollateId(info.GetIdCodeAddress(d), idCode, false);
+    // The log of the collation clears the status word: taken first.
+    const DWORD status = m_doc.m_link.m_status;
+    const std::string error = theLogMessage.error;
+    m_doc.OutputLogMessage(true);
+    if (!collated) {
+      // The device refused its ID: the line fails with the collation's
+      // status and text, after the entry has been ended.
+      if (m_doc.DeviceEntryOff(true)) info.deviceEntryOn = 0;
+      m_doc.m_link.m_status = status;
+      theLogMessage.error = error;
+      return false;
     }
   }
   return true;
@@ -493,12 +501,17 @@ bool CBatchInterpreter::DeviceEntryOff_() {
   return true;
 }
 
+bool CBatchInterpreter::LogFailure_(const std::string& text) {
+  m_doc.OutputLog(text, false);
+  theLogMessage.error = text;  // the reason of the run's error, in the log already
+  return false;
+}
+
 bool CBatchInterpreter::LogRefusal_() {
   m_doc.m_link.m_status = kScriptRefused;
   std::string text;
   GetErrorMessageFormat(text, kScriptInvalidCommand);
-  m_doc.OutputLog(text, false);
-  return false;
+  return LogFailure_(text);
 }
 
 bool CBatchInterpreter::PinContact_() {
@@ -625,8 +638,14 @@ bool CBatchInterpreter::MemoryWrite_(const std::vector<std::string>& args) {
   DWORD address = m_memoryWriteAddress;
   DWORD data = 0;
   if (!WalkAddress_(args[0], unit, address) || !Hex_(args[1], 0, data)) return false;
+  const DWORD mask = GetDataMask(width);
+  if ((data & ~mask) != 0) {
+    // Wider than its width: nothing is written.
+    SetScriptError_(kScriptBadArgument);
+    return false;
+  }
   m_memoryWriteAddress = address;
-  return m_doc.MemoryWrite(address, data, GetDataMask(width), true);
+  return m_doc.MemoryWrite(address, data, mask, true);
 }
 
 bool CBatchInterpreter::MemoryRead_(const std::vector<std::string>& args) {
@@ -647,20 +666,14 @@ bool CBatchInterpreter::Init_(const std::vector<std::string>& args) {
 // ---- Script, log and window commands ----
 
 bool CBatchInterpreter::Logon_(const std::vector<std::string>& args, bool stamp) {
-  if (!m_doc.StartLogFile(false, args[0])) {
-    m_doc.OutputLog("Failed in setting of log file.\n", false);
-    return false;
-  }
+  if (!m_doc.StartLogFile(false, args[0])) return LogFailure_("Failed in setting of log file.\n");
   if (stamp) m_doc.OutputLog(TimeStamp(" [Logon %04d/%02d/%02d %02d:%02d:%02d]"), true);
   return true;
 }
 
 bool CBatchInterpreter::Logoff_(bool stamp) {
   if (stamp) m_doc.OutputLog(TimeStamp(" [Logoff %04d/%02d/%02d %02d:%02d:%02d]"), true);
-  if (!m_doc.StopLogFile()) {
-    m_doc.OutputLog("Log file is not opened.\n", false);
-    return false;
-  }
+  if (!m_doc.StopLogFile()) return LogFailure_("Log file is not opened.\n");
   return true;
 }
 
@@ -672,7 +685,10 @@ bool CBatchInterpreter::Pause_() {
 }
 
 bool CBatchInterpreter::Goto_(const std::vector<std::string>& args) {
-  if (args[0].empty()) return false;
+  if (args[0].empty()) {
+    SetScriptError_(kScriptBadArgument);
+    return false;
+  }
   m_gotoLabel = args[0];
   return true;
 }
@@ -736,14 +752,15 @@ bool CBatchInterpreter::BlankType_(const std::string& text) {
   int hi = 0;
   int all = 0;
   if (platform::EqualsNoCase(text, "HI-SPEED") || platform::EqualsNoCase(text, "HI")) {
-    if (!hiCmd) return false;
+    if (!hiCmd) return SetInvalidCommandError();
     hi = 1;
   } else if (platform::EqualsNoCase(text, "All Block") || platform::EqualsNoCase(text, "All")) {
-    if (!allCmd) return false;
+    if (!allCmd) return SetInvalidCommandError();
     all = 1;
   } else if (platform::EqualsNoCase(text, "NORMAL")) {
-    if (!normalCmd) return false;
+    if (!normalCmd) return SetInvalidCommandError();
   } else {
+    SetScriptError_(kScriptBadArgument);
     return false;
   }
   info.hiSpeedBlank = hi;
@@ -776,11 +793,12 @@ bool CBatchInterpreter::VerifyType_(const std::string& text) {
   }
   int hi = 0;
   if (platform::EqualsNoCase(text, "HI-SPEED") || platform::EqualsNoCase(text, "HI")) {
-    if (!hiCmd) return false;
+    if (!hiCmd) return SetInvalidCommandError();
     hi = 1;
   } else if (platform::EqualsNoCase(text, "NORMAL")) {
-    if (!normalCmd) return false;
+    if (!normalCmd) return SetInvalidCommandError();
   } else {
+    SetScriptError_(kScriptBadArgument);
     return false;
   }
   info.hiSpeedVerify = hi;
@@ -795,7 +813,9 @@ bool CBatchInterpreter::VerifyType_(const std::string& text) {
 
 bool CBatchInterpreter::SumVerify_(const std::vector<std::string>& args) {
   CMcuInfo& info = m_doc.m_mcuInfo;
-  if (info.memAreaCount < 2 || info.logPerBlock) {
+  // One sum to compare: the device has one memory area, or the flash
+  // commands log one line per block (the checksums are not compounded).
+  if (info.memAreas.size() < 2 || info.checksumCompound == 0) {
     DWORD sum = 0;
     if (!Hex_(args[0], 0, sum)) return false;
     info.sumVerifyValue = static_cast<int>(sum);

@@ -60,7 +60,7 @@ void CScriptRunner::FailRun_(const std::string& text, bool logged) {
     QuitOnError_(text);
     return;
   }
-  m_lines.ShowError(text);
+  m_lines.ShowLoggedError(text);
 }
 
 void CScriptRunner::QuitOnError_(const std::string& text) {
@@ -82,7 +82,7 @@ void CScriptRunner::Run(int fromLine) {
       break;
     }
     if (!ok && m_doc.m_mcuInfo.errorProcess == 1) {
-      m_lines.ShowError(theLogMessage.error);
+      m_lines.ShowLoggedError(theLogMessage.error);
       break;
     }
     if (m_interpreter.AbortRequested()) break;
@@ -102,7 +102,9 @@ int CScriptRunner::Step(int line) {
   ExecuteLineAt(line);
   int next = NextLine(line);
   if (next < 0) {
-    m_lines.ShowError(MissingLabelText(m_interpreter.GotoLabel()));
+    const std::string text = MissingLabelText(m_interpreter.GotoLabel());
+    m_doc.OutputLog(text + "\n", false);
+    m_lines.ShowLoggedError(text);
     next = line;
   }
   if (next >= m_lines.LineCount()) next = 0;

@@ -26,6 +26,9 @@ class IScriptLines {
   // An error of the run for the user: an "Error:" box (the application's
   // message rule decides where it goes in script mode).
   virtual void ShowError(const std::string& text) = 0;
+  // The same for a text that the run has logged already (in script mode it
+  // is not logged again).
+  virtual void ShowLoggedError(const std::string& text) { ShowError(text); }
 };
 
 // " The label %s is not found." for a GOTO whose label no line holds.

@@ -99,6 +99,11 @@ bool CWinKVZApp::OnCommand(DWORD id) {
   if (!m_document) return false;
   PrepareCommandRefresh();
   if (!GetCommandState(id).enabled) return false;
+  struct Running {
+    int& count;
+    explicit Running(int& c) : count(c) { ++count; }
+    ~Running() { --count; }
+  } running(m_commandsRunning);
   if (IsViewOwnedCommand(id)) {
     IAppView* view = ActiveView();
     if (!view || !view->OnViewCommand(id)) return false;

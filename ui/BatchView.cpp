@@ -72,6 +72,10 @@ ui::KeyWaitHandler& KeyWaitReplacement() {
 }
 
 constexpr char kErrorCaption[] = "Error:";
+// Characters of a line up to which the editor wraps at word boundaries.
+constexpr int kWordWrapLineLimit = 16384;
+// Exit status of a script-mode run whose start-up script cannot be read.
+constexpr int kStartupScriptFailedExitCode = 1;
 
 CChildFrame* FrameOf(const QWidget* view) {
   for (QWidget* w = view->parentWidget(); w; w = w->parentWidget()) {
@@ -86,9 +90,16 @@ namespace ui {
 
 int WaitForScriptKey(QWidget* parent) {
   if (KeyWaitReplacement()) return KeyWaitReplacement()();
+  // Without a display no key can come: the run goes on as after Enter.
+  if (!HasDisplay()) return kKeyEnter;
   CKeyWaitDlg dialog(parent);
   dialog.exec();
   return dialog.LastKey();
+}
+
+bool HasDisplay() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 KeyWaitHandler SetKeyWaitHandler(KeyWaitHandler handler) {
@@ -113,6 +124,21 @@ CBatchView::CBatchView(CWinKVZDoc& doc, QWidget* parent)
   step->setContext(Qt::WidgetWithChildrenShortcut);
   connect(step, &QShortcut::activated, this, [this] { OnViewCommand(ID_SCRIPT_STEP); });
   connect(document(), &QTextDocument::modificationChanged, this, [this] { UpdateTitle(); });
+  // Before the editor lays the change out: a text with a line too long for
+  // the word search of the wrap (whose time grows with the square of an
+  // unbroken line) is wrapped anywhere, so that loading stays linear in the
+  // size; a new text without one is wrapped at word boundaries again.
+  connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+    bool longLine = false;
+    for (QTextBlock block = document()->findBlock(position);
+         !longLine && block.isValid() && block.position() <= position + added; block = block.next())
+      longLine = block.length() > kWordWrapLineLimit;
+    const bool wholeText = position == 0 && added >= document()->characterCount() - 1;
+    const bool anywhere = wordWrapMode() == QTextOption::WrapAnywhere;
+    if (longLine && !anywhere) setWordWrapMode(QTextOption::WrapAnywhere);
+    else if (!longLine && wholeText && anywhere)
+      setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  });
   connect(this, &QPlainTextEdit::textChanged, this, [this] { RefreshFrame_(); });
 }
 
@@ -128,15 +154,21 @@ void CBatchView::OnInitialUpdate() {
       m_scriptOpen = true;
       // Once the message loop runs, so that the script can end the program.
       QTimer::singleShot(0, this, [this] { OnRestart(); });
+    } else {
+      // The unattended run cannot do its work: it ends (the message has
+      // said why) with a failure status.
+      PostQuit(kStartupScriptFailedExitCode);
     }
   }
 }
 
 bool CBatchView::QueryClose(QWidget* closing) {
   if (IsRunning()) {
-    // The run stops after its current line; the close follows then.
+    // The run stops after its current line (a key wait or a dialog of that
+    // line is rejected); the close follows then.
     m_runner.RequestStop();
     m_closeAfterRun = closing;
+    CWinKVZApp::CancelModalWindow();
     return false;
   }
   return PromptSave();
@@ -174,6 +206,11 @@ void CBatchView::ProcessEvents() {
 void CBatchView::ShowError(const std::string& text) {
   if (CWinKVZApp* app = CWinKVZApp::Get()) app->ShowMessage(text, true, kErrorCaption);
   else ui::ShowMessageBox(text, kErrorCaption, MessageIcon::kError);
+}
+
+void CBatchView::ShowLoggedError(const std::string& text) {
+  // The run has logged the text: an unattended run does not log it again.
+  ui::ShowLoggedMessageBox(text, kErrorCaption, MessageIcon::kError);
 }
 
 bool CBatchView::IsTextEmpty_() const {
@@ -286,8 +323,9 @@ bool CBatchView::FormEnabled_(DWORD id) const {
     case 32810:
     case 32811:
     case 32813:
-    case 32942:
       return set && info.CanReadBlankVerify(d);
+    case 32942:  // Sum Read: the capability of the main menu's Sum Read
+      return set && info.CanBootSumRead(d);
     case 32812:
       return set && info.CanProgram(d);
     case 32850:

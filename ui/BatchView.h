@@ -37,9 +37,13 @@ enum : DWORD {
 };
 
 // The key-wait dialog of PAUSE (dialog 184): an empty popup that ends on
-// Enter or Esc; the key code (13 or 27). Tests replace it.
+// Enter or Esc; the key code (13 or 27; 0 when the dialog was rejected).
+// Tests replace it.
 namespace ui {
 int WaitForScriptKey(QWidget* parent);
+// FALSE on the platforms without a display (offscreen, minimal), where
+// PAUSE goes on as after Enter.
+bool HasDisplay();
 using KeyWaitHandler = std::function<int()>;
 KeyWaitHandler SetKeyWaitHandler(KeyWaitHandler handler);
 }  // namespace ui
@@ -107,6 +111,7 @@ class CBatchView : public QPlainTextEdit,
   void SelectLine(int line) override;
   void ProcessEvents() override;
   void ShowError(const std::string& text) override;
+  void ShowLoggedError(const std::string& text) override;
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;

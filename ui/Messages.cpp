@@ -58,8 +58,9 @@ void WriteUnattendedLine(const std::string& text, const std::string& caption) {
   std::fflush(stderr);
 }
 
-void ShowMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
-  if (IsUnattended()) ReportUnattended(text, caption);
+namespace {
+
+void ShowBox(const std::string& text, const std::string& caption, MessageIcon icon) {
   if (BoxHandler()) {
     BoxHandler()(text, caption, icon);
     return;
@@ -70,6 +71,18 @@ void ShowMessageBox(const std::string& text, const std::string& caption, Message
                   QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())),
                   QMessageBox::Ok, QApplication::activeWindow());
   box.exec();
+}
+
+}  // namespace
+
+void ShowMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
+  if (IsUnattended()) ReportUnattended(text, caption);
+  ShowBox(text, caption, icon);
+}
+
+void ShowLoggedMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
+  if (IsUnattended()) WriteUnattendedLine(text, caption);
+  ShowBox(text, caption, icon);
 }
 
 void Beep() {

@@ -15,6 +15,10 @@ inline constexpr char kErrorCaption[] = "Error:";
 // active window when there is one.
 void ShowMessageBox(const std::string& text, const std::string& caption = kErrorCaption,
                     MessageIcon icon = MessageIcon::kError);
+// The same for a text that is in the log already: an unattended run writes
+// it to standard error only.
+void ShowLoggedMessageBox(const std::string& text, const std::string& caption = kErrorCaption,
+                          MessageIcon icon = MessageIcon::kError);
 // The default system beep.
 void Beep();
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
+#include <QThread>
 #include <QTimer>
 
 #include "link/LogMessage.h"
@@ -282,10 +283,28 @@ void CWinKVZApp::PostQuit(int exitCode) {
   // After the running command (the script run) has returned.
   QMetaObject::invokeMethod(
       qApp, [this] {
-        if (m_mainFrame) m_mainFrame->CloseForQuit();
-        else QCoreApplication::exit(m_exitCode);
+        if (!m_mainFrame) {
+          QCoreApplication::exit(m_exitCode);
+          return;
+        }
+        // Unsaved script text is asked about as the script window's Close
+        // asks (nobody is there to answer in script mode); a save that
+        // failed keeps the program open.
+        IAppView* script = FindView(ViewKind::kBatch);
+        if (!IsScriptMode() && script && !script->QueryClose(m_mainFrame.get())) return;
+        EndDeviceEntry_();
+        m_mainFrame->CloseForQuit();
       },
       Qt::QueuedConnection);
+}
+
+void CWinKVZApp::EndDeviceEntry_() {
+  // Whatever the programmer answers (the result goes to the log): the run
+  // ends, and the programmer is handed back at 9600 baud after this.
+  if (m_document && m_document->m_mcuInfo.deviceEntryOn == 1) {
+    m_document->DeviceEntryOff(true);
+    m_document->m_mcuInfo.deviceEntryOn = 0;
+  }
 }
 
 void CWinKVZApp::DestroyMainFrame_() {
@@ -370,36 +389,40 @@ void CWinKVZApp::UpdateAllViews(int hint) {
 // ---- End asked for from outside ----
 
 void CWinKVZApp::RequestEnd() {
-  if (m_mainFrame) {
-    // Nobody is asked: a device still in entry is switched off (the result
-    // goes to the log) and the run ends whatever the programmer answered,
-    // so that an unattended run stopped by a signal does not stay open.
-    if (m_document && m_document->m_mcuInfo.deviceEntryOn == 1) {
-      m_document->DeviceEntryOff(true);
-      m_document->m_mcuInfo.deviceEntryOn = 0;
-    }
-    OnExit_();
-    return;
-  }
-  // During start-up: every dialog in front is cancelled, now and until
-  // the start-up has ended, and the start-up then ends the run.
   m_endRequested = true;
-  CancelModalWindow_();
   if (!m_endTimer) {
     m_endTimer = std::make_unique<QTimer>();
     m_endTimer->setInterval(kEndPollMs);
-    QObject::connect(m_endTimer.get(), &QTimer::timeout, [this] { CancelModalWindow_(); });
+    QObject::connect(m_endTimer.get(), &QTimer::timeout, [this] { ContinueEnd_(); });
   }
   m_endTimer->start();
+  ContinueEnd_();
 }
 
-void CWinKVZApp::CancelModalWindow_() {
-  if (m_mainFrame) {
-    m_endTimer->stop();
+// Until the end is done: a running script is stopped after its line and
+// every dialog in front is rejected (the key wait of PAUSE, a command's
+// dialog, a start-up dialog), so that whatever runs returns. During start-up
+// the start-up then ends the run; once the program runs and nothing is in
+// progress, a device still in entry is switched off (nobody is asked) and
+// the main window closes as by Exit.
+void CWinKVZApp::ContinueEnd_() {
+  bool busy = false;
+  if (auto* script = dynamic_cast<CBatchView*>(FindView(ViewKind::kBatch)); script && script->IsRunning()) {
+    script->OnStop();
+    busy = true;
+  }
+  if (CancelModalWindow()) busy = true;
+  if (!m_mainFrame || busy || m_commandsRunning > 0 || QThread::currentThread()->loopLevel() > 1)
     return;
-  }
-  if (QWidget* modal = QApplication::activeModalWidget()) {
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-    else modal->close();
-  }
+  m_endTimer->stop();
+  EndDeviceEntry_();
+  OnExit_();
+}
+
+bool CWinKVZApp::CancelModalWindow() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal) return false;
+  if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  else modal->close();
+  return true;
 }

@@ -87,10 +87,14 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
   int ExitInstance();
 
   bool StartupConnect(bool interactive);
-  // The end asked for from outside (a signal): Exit once the main window
-  // is there, after switching a device still in entry off; during start-up
-  // every dialog in front is cancelled and the start-up ends the run.
+  // The end asked for from outside (a signal): a running script stops after
+  // its line and every dialog in front is rejected; then Exit, after
+  // switching a device still in entry off. During start-up the start-up
+  // ends the run.
   void RequestEnd();
+  // Rejects the modal window in front (a dialog, a box); FALSE when there
+  // is none.
+  static bool CancelModalWindow();
   bool IsEndRequested() const { return m_endRequested; }
   void EndProcessing();
   void RegisterDocTemplates();
@@ -168,7 +172,9 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
   void OnAbout_();
   void OnExit_();
   void DestroyMainFrame_();
-  void CancelModalWindow_();
+  void ContinueEnd_();
+  // Device entry off when it is on, whatever the programmer answers.
+  void EndDeviceEntry_();
 
   std::unique_ptr<CWinKVZDoc> m_document;
   std::unique_ptr<CAppDocumentUi> m_documentUi;
@@ -180,5 +186,6 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
   IErrorTextSink* m_previousSink = nullptr;
   bool m_endRequested = false;
   std::unique_ptr<QTimer> m_endTimer;
+  int m_commandsRunning = 0;  // OnCommand handlers on the stack
   int m_exitCode = 0;
 };

@@ -15,6 +15,7 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const std::string logPath = emu::TakeLogOption(args);
+  const std::string frameLogPath = emu::TakeLogOption(args, "--frame-log");
   emu::EmulatorConfig config;
   std::string error;
   if (!emu::ParseCommandLine(args, config, error)) {
@@ -73,5 +74,6 @@ int main(int argc, char** argv) {
   sigwait(&signals, &received);
   if (socket) socket->Stop();
   if (pty) pty->Stop();
+  emu::WriteFrameLog(programmer, frameLogPath);
   return 0;
 }

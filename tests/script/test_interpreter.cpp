@@ -9,6 +9,7 @@
 #include "ScriptTestBed.h"
 #include "link/LogMessage.h"
 #include "platform/Profile.h"
+#include "settings/CurrentSettings.h"
 
 namespace {
 
@@ -50,8 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{";anything, with, commas", true, 0, ""},
         LineCase{":LOOP", true, 0, ""},
         LineCase{"", true, 0, ""},
-        LineCase{"GOTO,", false, 0, ""},
-        LineCase{"VDD ROUNDUP", false, 0, ""},
+        LineCase{"GOTO,", false, 0xC001, " Argument is unjust.\n"},
+        LineCase{"VDD ROUNDUP", false, 0xC000, " The invalid command is appointed.\n"},
+        // A type the device has no command for, and a type that does not exist.
+        LineCase{"BLANK TYPE,HI", false, 0xC000, " The invalid command is appointed.\n"},
+        LineCase{"BLANK TYPE,XYZ", false, 0xC001, " Argument is unjust.\n"},
+        LineCase{"VERIFY TYPE,HI", false, 0xC000, " The invalid command is appointed.\n"},
+        LineCase{"VERIFY TYPE,XYZ", false, 0xC001, " Argument is unjust.\n"},
+        // Data wider than the width is refused before anything is written.
+        LineCase{"MW,0,1AB", false, 0xC001, " Argument is unjust.\n"},
+        LineCase{"MW,2,12345,W", false, 0xC001, " Argument is unjust.\n"},
         LineCase{"SET TIMEOUT,301", true, 0, ""},
         LineCase{"TIMEOFF,1,2,3", true, 0, ""},
         // Numbers are hexadecimal, a trailing H allowed; anything else is refused.
@@ -109,6 +118,69 @@ TEST_F(Interpreter, BpSetsTheNormalBitsOnly) {
   s.Log().clear();
   EXPECT_TRUE(s.Line("BP SET,1000,,B")) << s.Log();
   EXPECT_NE(s.Log().find(" BP bit           OFF\n"), std::string::npos) << s.Log();
+}
+
+TEST_F(Interpreter, AMemoryWriteWiderThanItsWidthWritesNothing) {
+  s.bed.WriteRam(0, {0x11, 0x22, 0x33, 0x44});
+  EXPECT_FALSE(s.Line("MW,0,1AB"));
+  EXPECT_FALSE(s.Line("MW,2,12345,W"));
+  EXPECT_EQ(s.bed.Ram(0, 4), (std::vector<std::uint8_t>{0x11, 0x22, 0x33, 0x44}));
+  // The refused address is not remembered either: the next step walks on
+  // from the last address written.
+  EXPECT_TRUE(s.Line("MW,+,55")) << s.Log();
+  EXPECT_EQ(s.bed.Ram(0, 4), (std::vector<std::uint8_t>{0x11, 0x55, 0x33, 0x44}));
+}
+
+// SUM VERIFY needs one sum to compare: a device of one memory area, or one
+// log line per block (checksums not compounded).
+TEST(SumVerify, IsRefusedOnlyForSeveralMemoryAreasWithCompoundedChecksums) {
+  const struct {
+    const script_test::FixtureDevice& device;
+    bool severalAreas;
+    int compound;
+    bool accepted;
+  } cases[] = {
+      {device_test::kKF8B200, true, 1, false},
+      {device_test::kKF8B200, true, 0, true},
+      {device_test::kKM16X64, false, 1, true},
+  };
+  for (const auto& c : cases) {
+    ScriptBed s(c.device);
+    ASSERT_TRUE(s.Start()) << c.device.device;
+    ASSERT_EQ(s.bed.doc.m_mcuInfo.memAreas.size() >= 2, c.severalAreas) << c.device.device;
+    s.bed.doc.m_mcuInfo.checksumCompound = c.compound;
+    EXPECT_EQ(s.Line("SV,1234"), c.accepted) << c.device.device << " " << c.compound;
+    EXPECT_EQ(s.bed.doc.m_mcuInfo.sumVerifyPending, c.accepted ? 1 : 0) << c.device.device;
+    if (!c.accepted) {
+      EXPECT_EQ(s.Status(), kScriptRefused);
+      EXPECT_EQ(s.Log(), ">SV,1234\n The invalid command is appointed.\n");
+    }
+  }
+}
+
+// DEVICE_ENTRY_ON of a device that collates its ID at entry, with the
+// automatic ID check on as the Environment dialog saves it: a device that
+// refuses the ID code fails the line with the collation's status, its
+// entry ended.
+TEST(DeviceEntryOn, FailsWithTheCollationsStatusWhenTheDeviceRefusesItsId) {
+  ScriptBed s(device_test::kKF8A100, {"id-code=0102030405060708090A"});
+  CurrentSettings.idAutoCheck = 1;
+  SaveIdSettings("F8-UNIT", "KF8A100");
+  CurrentSettings = CurrentSettingsRecord();
+  ASSERT_TRUE(s.Start());
+  ASSERT_EQ(s.bed.doc.m_mcuInfo.idAutoCheck, 1);
+  s.Run({"OPE MODE DETECT QUIT", "DEVICE_ENTRY_ON", "TIMEOFF"});
+  EXPECT_EQ(s.Status() >> 8, 0x82u) << s.Log();  // ID collation error
+  EXPECT_EQ(s.bed.doc.m_mcuInfo.deviceEntryOn, 0);
+  s.bed.OnTarget([](emu::TargetDevice& t) {
+    EXPECT_EQ(t.collations, 1u);
+    EXPECT_EQ(t.entriesOff, 1u);
+  });
+  EXPECT_EQ(s.host.quits, std::vector<int>{1});  // the unattended run ends with a failure
+  ASSERT_EQ(s.host.quitErrors.size(), 1u);
+  EXPECT_NE(s.host.quitErrors[0].find("ID"), std::string::npos) << s.host.quitErrors[0];
+  EXPECT_NE(s.Log().find(">Device entry Off"), std::string::npos) << s.Log();
+  EXPECT_EQ(s.Log().find(">TIMEOFF"), std::string::npos) << s.Log();
 }
 
 TEST_F(Interpreter, PausesTenMillisecondsAfterASuccessOnly) {

@@ -7,13 +7,19 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "device/HexRecords.h"
 #include "platform/Profile.h"
@@ -44,7 +50,8 @@ class AppEndToEnd : public ::testing::Test {
     emulator_.setProgram(KVZS2_EMULATOR_PROGRAM);
     emulator_.setArguments({"--pty-link", Q(work_ / "tty"), "--socket", Q(work_ / "usb.sock"),
                             "--home", Q(home_), "--tbl-dir", Q(home_ + "/TBL"),
-                            "--monitor-version", "1.10.00", "--log", Q(work_ / "emulator.log")});
+                            "--monitor-version", "1.10.00", "--log", Q(work_ / "emulator.log"),
+                            "--frame-log", Q(work_ / "frames.log")});
     emulator_.setProcessChannelMode(QProcess::MergedChannels);
     emulator_.start();
     ASSERT_TRUE(emulator_.waitForStarted(kWaitMs));
@@ -62,6 +69,26 @@ class AppEndToEnd : public ::testing::Test {
   }
 
   static QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+  // The frames the programmer received after the last device entry on, by
+  // their command code and first parameter byte ("80/01": entry off,
+  // "10/01": the line speed); the emulator is stopped first.
+  std::vector<std::string> FramesAfterEntryOn() {
+    StopEmulator();
+    std::vector<std::string> kinds;
+    std::istringstream frames(ReadBytes(work_ / "frames.log"));
+    for (std::string frame; std::getline(frames, frame);) {
+      if (frame.size() < 7) continue;
+      const std::string code = frame.substr(3, 2);
+      const int mode = std::stoi(frame.substr(5, 2), nullptr, 16);
+      if (code == "80" && (mode & 1) == 0) {
+        kinds.clear();
+        continue;
+      }
+      kinds.push_back(code + "/" + (code == "80" ? std::string(mode & 1 ? "01" : "00") : frame.substr(5, 2)));
+    }
+    return kinds;
+  }
 
   // A copy of the fixture folder; `mutexCheck` false switches the check off.
   std::string MakeHome(const std::string& name, bool mutexCheck) {
@@ -88,6 +115,7 @@ class AppEndToEnd : public ::testing::Test {
     bool quitAfterStart = true;
     bool usb = false;
     std::string uiScript;  // steps through the menus and dialogs (app/UiScript.h)
+    std::string display;   // an X display (":N") instead of the offscreen platform
   };
 
   std::string Messages(const Run& run) { return ReadBytes(work_ / (run.name + "-messages.txt")); }
@@ -102,7 +130,8 @@ class AppEndToEnd : public ::testing::Test {
   void StartProgram(QProcess& program, const Run& run,
                     QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_QPA_PLATFORM", run.display.empty() ? "offscreen" : "xcb");
+    if (!run.display.empty()) env.insert("DISPLAY", Q(run.display));
     env.insert("WINKVZ2_HOME", Q(run.home));
     env.insert("WINKVZ2_PROFILE", Q(run.profile));
     env.insert("WINKVZ2_COM1", Q(work_ / "tty"));
@@ -374,8 +403,12 @@ TEST_F(ScriptEndToEnd, AFailedVerifyInQuitOnErrorModeEndsWithFailure) {
   const std::string log = ReadBytes(home_ + "/line.log");
   const std::size_t verify = log.find(">VE,4000,40FF\r\n>Verify");
   ASSERT_NE(verify, std::string::npos) << log;
-  EXPECT_EQ(log.find("*** finished ***", verify), std::string::npos) << log;
-  EXPECT_EQ(log.find(">UL"), std::string::npos) << log;  // the run ended there
+  // The verify did not finish; the run ended there (only the entry off of
+  // the end follows).
+  const std::size_t next = log.find("\n>", verify + 1);
+  EXPECT_EQ(log.substr(verify, next - verify).find("*** finished ***"), std::string::npos) << log;
+  EXPECT_EQ(log.find(">UL"), std::string::npos) << log;
+  EXPECT_NE(log.find(">Device entry Off", verify), std::string::npos) << log;
   EXPECT_FALSE(fs::exists(home_ + "/result.hex"));
   // The caller that started the run reads why it failed: the verify's error
   // text, as the log holds it.
@@ -566,6 +599,130 @@ INSTANTIATE_TEST_SUITE_P(Interfaces, OffsetDialogEndToEnd, ::testing::Values(fal
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Usb" : "Serial";
                          });
+
+// QT and a failed line in quit-on-error mode end the run with the device's
+// entry switched off (and logged) before the programmer goes back to 9600
+// baud.
+struct QuitCase {
+  const char* name;
+  const char* lastLine;
+  int exitCode;
+};
+
+class QuitEndToEnd : public ScriptEndToEnd, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitEndToEnd, EndsTheDeviceEntryBeforeTheLineSpeedGoesBack) {
+  const QuitCase& c = GetParam();
+  InstallScript(std::string("LOGON,line.log\r\nOPE MODE DETECT QUIT\r\nDEVICE_ENTRY_ON\r\n") +
+                c.lastLine + "\r\nTIMEOFF\r\n");
+  EXPECT_EQ(RunScript(c.name), c.exitCode) << errors_;
+  const std::string log = ReadBytes(home_ + "/line.log");
+  const std::size_t last = log.find(std::string(">") + c.lastLine);
+  ASSERT_NE(last, std::string::npos) << log;
+  EXPECT_NE(log.find(">Device entry Off", last), std::string::npos) << log;
+  EXPECT_EQ(log.find(">TIMEOFF"), std::string::npos) << log;
+  const std::vector<std::string> frames = FramesAfterEntryOn();
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.front(), "80/01");
+  EXPECT_EQ(frames.back(), "10/01");
+}
+
+INSTANTIATE_TEST_SUITE_P(Quits, QuitEndToEnd,
+                         ::testing::Values(QuitCase{"quit", "QT", 0},
+                                           QuitCase{"failed", "XYZ", 1}));
+
+// A start-up script that is there but cannot be read ends the unattended
+// run with a failure status, after its message.
+TEST_F(ScriptEndToEnd, AStartUpScriptThatCannotBeReadEndsTheRunWithFailure) {
+  WriteBytes(home_ + "/SCRIPT.INF", "[SCRIPT File name]\r\nline.pbt\r\n");
+  for (const char* kind : {"folder", "fifo"}) {
+    fs::remove_all(home_ + "/line.pbt");
+    if (std::string(kind) == "folder") fs::create_directory(home_ + "/line.pbt");
+    else ASSERT_EQ(::mkfifo((home_ + "/line.pbt").c_str(), 0600), 0);
+    EXPECT_EQ(RunScript(kind), 1) << kind << "\n" << errors_;
+    EXPECT_NE(errors_.find("line.pbt"), std::string::npos) << kind << "\n" << errors_;
+  }
+}
+
+// A signal during a run stops it after its line (PAUSE goes on without a
+// display) and ends the program cleanly: entry off, then 9600 baud.
+TEST_F(ScriptEndToEnd, ASignalDuringARunEndsItWithTheEntryOff) {
+  InstallScript("LOGON,line.log\r\nDEVICE_ENTRY_ON\r\n:LOOP\r\nPAUSE\r\nSTATUS READ\r\nGOTO,LOOP\r\n");
+  Run run{home_, work_ / "signal.INI", "signal", false};
+  WriteBytes(run.profile, Profile("RS-232C", ""));
+  QProcess program;
+  StartProgram(program, run, QProcess::SeparateChannels);
+  // Until the loop has gone round a few times.
+  const auto rounds = [&] {
+    const std::string log = ReadBytes(home_ + "/line.log");
+    int n = 0;
+    for (std::size_t at = log.find(" Push Enter key!"); at != std::string::npos;
+         at = log.find(" Push Enter key!", at + 1))
+      ++n;
+    return n;
+  };
+  for (int i = 0; i < 600 && rounds() < 3 && program.state() != QProcess::NotRunning; ++i)
+    program.waitForFinished(100);
+  ASSERT_GE(rounds(), 3) << program.readAllStandardError().toStdString();
+  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+  ASSERT_TRUE(program.waitForFinished(kWaitMs));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_NE(ReadBytes(home_ + "/line.log").find(">Device entry Off"), std::string::npos);
+  const std::vector<std::string> frames = FramesAfterEntryOn();
+  ASSERT_GE(frames.size(), 2u);
+  std::string all;
+  for (const std::string& f : frames) all += f + " ";
+  // The run's last commands, then the entry off and the programmer's own
+  // settings back to the line speed.
+  const auto off = std::find(frames.begin(), frames.end(), "80/01");
+  ASSERT_NE(off, frames.end()) << all;
+  for (auto f = off + 1; f != frames.end(); ++f) EXPECT_EQ(f->substr(0, 3), "10/") << all;
+  EXPECT_EQ(frames.back(), "10/01") << all;
+}
+
+// With a display PAUSE waits for its key; a signal then rejects the key
+// wait, the run stops after that line and the program ends cleanly with the
+// entry off.
+TEST_F(ScriptEndToEnd, WithADisplayPauseWaitsUntilASignalEndsTheRun) {
+  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+  if (xvfb.isEmpty()) GTEST_SKIP() << "no Xvfb";
+  QProcess server;
+  server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  ASSERT_TRUE(server.waitForStarted(kWaitMs));
+  std::string number;
+  while (number.find('\n') == std::string::npos && server.waitForReadyRead(kWaitMs))
+    number += server.readAllStandardOutput().toStdString();
+  ASSERT_FALSE(number.empty());
+  InstallScript("LOGON,line.log\r\nDEVICE_ENTRY_ON\r\nPAUSE\r\nTIMEOFF\r\n");
+  Run run{home_, work_ / "display.INI", "display", false};
+  run.display = ":" + number.substr(0, number.find('\n'));
+  WriteBytes(run.profile, Profile("RS-232C", ""));
+  QProcess program;
+  StartProgram(program, run, QProcess::SeparateChannels);
+  const auto log = [&] { return ReadBytes(home_ + "/line.log"); };
+  for (int i = 0; i < 600 && log().find(" Push Enter key!") == std::string::npos &&
+                  program.state() != QProcess::NotRunning;
+       ++i)
+    program.waitForFinished(100);
+  ASSERT_NE(log().find(" Push Enter key!"), std::string::npos)
+      << program.readAllStandardError().toStdString();
+  // It waits: a second later the line after PAUSE has not run.
+  EXPECT_FALSE(program.waitForFinished(1000));
+  EXPECT_EQ(log().find(">TIMEOFF"), std::string::npos) << log();
+  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+  ASSERT_TRUE(program.waitForFinished(kWaitMs));
+  server.terminate();
+  server.waitForFinished(kWaitMs);
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(log().find(">TIMEOFF"), std::string::npos) << log();
+  EXPECT_NE(log().find(">Device entry Off"), std::string::npos) << log();
+  const std::vector<std::string> frames = FramesAfterEntryOn();
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.front(), "80/01");
+  EXPECT_EQ(frames.back(), "10/01");
+}
 
 // The program does its main job: a HEX file goes into programmer RAM, the
 // device is erased, blank-checked, programmed and verified, read back into

@@ -5,6 +5,7 @@
 // question on close.
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "script/ScriptForms.h"
@@ -32,6 +34,8 @@ using apptest::ProfileText;
 
 class ScriptWindow : public apptest::AppTestBed {
  protected:
+  explicit ScriptWindow(emu::ProgrammerOptions options = {})
+      : apptest::AppTestBed({}, std::move(options)) {}
   void SetUp() override {
     WriteProfile(ProfileText());
     ASSERT_TRUE(StartEmulator());
@@ -50,6 +54,27 @@ class ScriptWindow : public apptest::AppTestBed {
     View()->insertPlainText(ui::ToQt(text));
   }
   std::string File(const std::string& name) { return ScratchFile(name); }
+  // Runs the text from its first line; while its PAUSE waits modally (as
+  // the key-wait dialog does with a display), `during` runs. The wait's
+  // result; closed_ tells whether the main window closed within 10 s.
+  int RunWithPause(const std::string& text, std::function<void()> during) {
+    SetText(text);
+    View()->SetCaretLine(0);
+    int waitResult = -1;
+    ui::SetKeyWaitHandler([&] {
+      QDialog wait(View());
+      QTimer::singleShot(0, during);
+      waitResult = wait.exec();
+      return 0;
+    });
+    QObject::connect(&MainFrame(), &CMainFrame::closed, [this] { closed_ = true; });
+    View()->OnViewCommand(ID_SCRIPT_RUN);
+    EXPECT_FALSE(View()->IsRunning());
+    QDeadlineTimer deadline(10000);
+    while (!closed_ && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return waitResult;
+  }
+  bool closed_ = false;
 };
 
 TEST_F(ScriptWindow, ScriptModeLoadsAndRunsTheStartUpScript) {
@@ -142,6 +167,8 @@ TEST_F(ScriptWindow, DetectStopsTheRunAndReportsTheErrorAsTheApplicationsMessage
   const std::size_t line = log.find(">XYZ\n The invalid command is appointed.\n");
   ASSERT_NE(line, std::string::npos) << log;
   EXPECT_EQ(log.find(">TIMEOFF", line), std::string::npos) << log;
+  // Logged once: the report of the unattended run does not log it again.
+  EXPECT_EQ(log.find("appointed.", line + 40), std::string::npos) << log;
   EXPECT_EQ(View()->CaretLine(), 1);
 }
 
@@ -259,6 +286,28 @@ TEST_F(ScriptWindow, TheContextMenuInsertsFormsAndGreysWhatCannotRun) {
   delete menu;
 }
 
+// Sum Read is offered when the device has the sum read command, as the
+// main menu's Sum Read is, whatever its read command.
+TEST_F(ScriptWindow, TheSumReadFormFollowsTheDevicesSumReadCommand) {
+  const auto enabled = [this](DWORD id) {
+    QMenu* menu = View()->BuildContextMenu();
+    bool state = false;
+    for (QAction* a : menu->actions()) {
+      if (!a->menu()) continue;
+      for (QAction* f : a->menu()->actions())
+        if (f->data().toUInt() == id) state = f->isEnabled();
+    }
+    delete menu;
+    return state;
+  };
+  CMcuDevice& device = Document().m_mcuInfo.devices[Document().m_mcuInfo.selectedDevice];
+  for (const int present : {0, 1}) {
+    device.bootSumReadPresent = present;
+    EXPECT_EQ(enabled(32942), present == 1);
+    EXPECT_TRUE(enabled(32811));  // Read
+  }
+}
+
 TEST_F(ScriptWindow, ClosingAModifiedScriptAsksAndYesSaves) {
   const std::string path = File("keep.pbt");
   platform_test::WriteBytes(path, "TIMEOFF\r\n");
@@ -369,7 +418,80 @@ TEST_F(ScriptWindow, SaveIsInTheWindowsFileMenuAndOnCtrlS) {
   EXPECT_TRUE(save->isEnabled());
 }
 
-class ScriptWindowReopens : public apptest::AppTestBed {};
+
+// Exit while PAUSE waits: the key wait is rejected, the run stops after
+// that line and the main window closes then.
+TEST_F(ScriptWindow, ExitDuringPauseRejectsTheKeyWaitAndClosesAfterTheLine) {
+  EXPECT_EQ(RunWithPause("PAUSE\nTIMEOFF\n", [this] { EXPECT_FALSE(MainFrame().close()); }),
+            QDialog::Rejected);
+  EXPECT_TRUE(closed_);
+  EXPECT_EQ(LogText().find(">TIMEOFF"), std::string::npos) << LogText();
+}
+
+// The programmer with the simulated target of the fixture device.
+class ScriptWindowOnTarget : public ScriptWindow {
+ protected:
+  static emu::ProgrammerOptions WithTarget() {
+    emu::ProgrammerOptions options;
+    options.home = devtest::FixturesDir();
+    return options;
+  }
+  ScriptWindowOnTarget() : ScriptWindow(WithTarget()) {}
+};
+
+// An end asked for from outside (a signal) while PAUSE waits for its key:
+// the key wait is rejected, the run stops after that line, the device's
+// entry is switched off and the main window closes.
+TEST_F(ScriptWindowOnTarget, AnEndRequestDuringPauseRejectsTheKeyWaitAndEndsWithTheEntryOff) {
+  EXPECT_EQ(RunWithPause("DEVICE_ENTRY_ON\nPAUSE\nTIMEOFF\n", [this] { app->RequestEnd(); }),
+            QDialog::Rejected);
+  EXPECT_TRUE(closed_);
+  EXPECT_EQ(Document().m_mcuInfo.deviceEntryOn, 0);
+  const std::string log = LogText();
+  EXPECT_EQ(log.find(">TIMEOFF"), std::string::npos) << log;
+  EXPECT_NE(log.find(">Device entry Off", log.find(">PAUSE")), std::string::npos) << log;
+  const std::vector<std::string> frames = programmer.RecentFrames();
+  std::string lastEntry;
+  for (const std::string& frame : frames)
+    if (frame.compare(3, 2, "80") == 0) lastEntry = frame;
+  ASSERT_FALSE(lastEntry.empty());
+  EXPECT_EQ(std::stoi(lastEntry.substr(5, 2), nullptr, 16) & 1, 1) << lastEntry;  // entry off
+}
+
+class ScriptWindowReopens : public apptest::AppTestBed {
+ protected:
+  // A normal start: the Environment Setting and Offset dialogs answered OK.
+  bool StartNormally() {
+    programmer.WithState([](emu::ProgrammerState& s) { s.monitorVersion = {0x01, 0x10, 0x00}; });
+    if (!StartEmulator()) return false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+    });
+    timer.start(0);
+    return Start({});
+  }
+};
+
+// QT run from the editor outside script mode: unsaved text is asked about,
+// as the script window's Close asks, before the program ends.
+TEST_F(ScriptWindowReopens, QuitFromAModifiedScriptAsksTheSaveQuestion) {
+  WriteProfile(ProfileText());
+  ASSERT_TRUE(StartNormally()) << (boxes.empty() ? "" : boxes[0]);
+  ASSERT_TRUE(app->OnCommand(ID_SCRIPT_WINDOW));
+  auto* view = dynamic_cast<CBatchView*>(app->FindView(ViewKind::kBatch));
+  ASSERT_NE(view, nullptr);
+  view->setPlainText("TIMEOFF\nQT\n");
+  view->document()->setModified(true);
+  view->SetCaretLine(0);
+  bool closed = false;
+  QObject::connect(&MainFrame(), &CMainFrame::closed, [&] { closed = true; });
+  ASSERT_TRUE(view->OnViewCommand(ID_SCRIPT_RUN));
+  QDeadlineTimer deadline(10000);
+  while (!closed && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(questions, std::vector<std::string>{kScriptSaveQuestion});
+}
 
 TEST_F(ScriptWindowReopens, TheScriptWindowOfTheLastRunComesBackInANormalStart) {
   WriteProfile(ProfileText("32847, 32780, "));
