@@ -532,7 +532,11 @@ TEST_P(OffsetScriptEndToEnd, AByteChangedThroughThePairAfterProgrammingFailsTheV
   const std::string log = ReadBytes(home_ + "/line.log");
   const std::size_t verify = log.find(">VE,8000,81FF\r\n>Verify");
   ASSERT_NE(verify, std::string::npos) << log;
-  EXPECT_EQ(log.find("*** finished ***", verify), std::string::npos) << log;
+  // The verify does not finish; the quit then switches the entry off.
+  const std::size_t entryOff = log.find(">Device entry Off", verify);
+  ASSERT_NE(entryOff, std::string::npos) << log;
+  EXPECT_EQ(log.substr(verify, entryOff - verify).find("*** finished ***"), std::string::npos) << log;
+  EXPECT_NE(log.find("(address:00008100H, ram:00A5H", verify), std::string::npos) << log;
   EXPECT_NE(errors_.find("erify"), std::string::npos) << errors_;
 }
 
