@@ -3,6 +3,7 @@
 // Runs until SIGINT or SIGTERM.
 #include <signal.h>
 
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -35,6 +36,15 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   emu::Programmer programmer(config.programmer);
+  std::ofstream frameLog;
+  if (!config.frameLogPath.empty()) {
+    frameLog.open(config.frameLogPath, std::ios::binary | std::ios::trunc);
+    if (!frameLog) {
+      std::cerr << "kvzs2-emulator: cannot write " << config.frameLogPath << "\n";
+      return 1;
+    }
+    programmer.SetFrameLog([&frameLog](const std::string& line) { frameLog << line << '\n' << std::flush; });
+  }
   emu::StateLog stateLog(programmer, logPath);
   std::unique_ptr<emu::PtyServer> pty;
   std::unique_ptr<emu::SocketServer> socket;
