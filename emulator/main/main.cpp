@@ -43,7 +43,9 @@ int main(int argc, char** argv) {
       std::cerr << "kvzs2-emulator: cannot write " << config.frameLogPath << "\n";
       return 1;
     }
-    programmer.SetFrameLog([&frameLog](const std::string& line) { frameLog << line << '\n' << std::flush; });
+    programmer.SetFrameLog([&frameLog](const std::string& line) {
+      frameLog << line << '\n' << std::flush;
+    });
   }
   emu::StateLog stateLog(programmer, logPath);
   std::unique_ptr<emu::PtyServer> pty;

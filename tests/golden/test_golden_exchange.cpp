@@ -7,9 +7,9 @@
 //
 // WINKVZ_UPDATE_GOLDEN=1 records the files anew instead of comparing them
 // (tests/golden/recorded/<interface>/).
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QProcess>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
