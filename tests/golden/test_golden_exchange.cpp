@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -103,6 +104,7 @@ struct Interface {
   const char* profile;  // the profile's I/F Type
   bool usb;
 };
+void PrintTo(const Interface& interface, std::ostream* out) { *out << interface.folder; }
 
 // One run of the program: a program folder copied from the fixtures whose
 // start-up script is `script`, the emulated programmer started afresh for
