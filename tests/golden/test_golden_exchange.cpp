@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ProgramProcesses.h"
 #include "support/TempFolder.h"
 
 #if defined(WINKVZ2_PROGRAM) && defined(KVZS2_EMULATOR_PROGRAM)
@@ -132,35 +133,20 @@ class GoldenExchange : public ::testing::TestWithParam<Interface> {
     const std::string frames = work_ / (name + ".frames");
 
     QProcess emulator;
-    emulator.setProgram(KVZS2_EMULATOR_PROGRAM);
-    emulator.setArguments({"--pty-link", Q(work_ / (name + ".tty")), "--socket",
-                           Q(work_ / (name + ".sock")), "--home", Q(home), "--tbl-dir",
-                           Q(home + "/TBL"), "--monitor-version", "1.10.00", "--frame-log",
-                           Q(frames)});
-    emulator.setProcessChannelMode(QProcess::MergedChannels);
-    emulator.start();
-    EXPECT_TRUE(emulator.waitForStarted(kWaitMs));
-    std::string out;
-    while (out.find("unit code") == std::string::npos && emulator.waitForReadyRead(kWaitMs))
-      out += emulator.readAll().toStdString();
+    const std::string out = apptest::StartEmulator(
+        emulator, KVZS2_EMULATOR_PROGRAM,
+        {"--pty-link", Q(work_ / (name + ".tty")), "--socket", Q(work_ / (name + ".sock")),
+         "--home", Q(home), "--tbl-dir", Q(home + "/TBL"), "--monitor-version", "1.10.00",
+         "--frame-log", Q(frames)},
+        kWaitMs);
     EXPECT_NE(out.find("unit code"), std::string::npos) << out;
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("WINKVZ2_HOME", Q(home));
-    env.insert("WINKVZ2_PROFILE", Q(profile));
-    env.insert("WINKVZ2_COM1", Q(work_ / (name + ".tty")));
-    env.insert("XDG_RUNTIME_DIR", Q(run));
-    env.insert("WINKVZ2_MESSAGE_LOG", Q(work_ / (name + "-messages.txt")));
+    QProcessEnvironment env = apptest::ProgramEnvironment(
+        {home, profile, work_ / (name + ".tty"), run, work_ / (name + "-messages.txt")});
     if (GetParam().usb) env.insert("PIPELINK_EMULATOR", Q(work_ / (name + ".sock")));
     else env.remove("PIPELINK_EMULATOR");
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(Q(home));  // the start-up script list names a relative file
-    program.setProgram(WINKVZ2_PROGRAM);
-    program.setArguments({"SCRIPT"});
-    program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start();
+    apptest::StartProgram(program, WINKVZ2_PROGRAM, env, home, QProcess::SeparateChannels);
     const bool ended = program.waitForFinished(kWaitMs);
     if (!ended) {
       program.kill();
