@@ -29,7 +29,7 @@ std::string Usage() {
          "  --home DIR               program folder (for the device commands)\n"
          "  --target NAME=VALUE      a preset of the simulated target (repeatable; see README)\n"
          "  --log PATH               log the line speed at start, on every change and at the end\n"
-         "  --frame-log PATH         write the frames received (the last 1024) when stopping\n"
+         "  --frame-log PATH         log every frame received and every reply sent, one a line\n"
          "  --help                   this text\n";
 }
 
@@ -83,6 +83,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, EmulatorConfig& conf
       if (!take()) return false;
       c.socketPath = value;
       transportNamed = true;
+    } else if (name == "--frame-log") {
+      if (!take()) return false;
+      c.frameLogPath = value;
     } else if (name == "--unit-code") {
       if (!hex(0xFFFF, n)) return false;
       p.unitCode = static_cast<std::uint16_t>(n);

@@ -13,6 +13,7 @@ struct EmulatorConfig {
   PtyOptions pty;
   bool usePty = false;     // set by --pty or --pty-link, and when no transport is named
   std::string socketPath;  // --socket
+  std::string frameLogPath;  // --frame-log: the programmer's frame log (Programmer::SetFrameLog)
   bool help = false;
 };
 

@@ -168,6 +168,18 @@ ReplyPlan Programmer::Shape_(ReplyFrame frame, const std::vector<Fault*>& faults
   return plan;
 }
 
+void Programmer::SetFrameLog(FrameLog log) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  frameLog_ = std::move(log);
+}
+
+void Programmer::LogReply_(const ReplyPlan& plan) {
+  if (!frameLog_) return;
+  if (plan.drop) frameLog_("< (dropped)");
+  else if (plan.silent) frameLog_("< (no reply)");
+  else frameLog_("< " + plan.text);
+}
+
 void Programmer::Dispatch_(const Command& command, Reply& reply) {
   const Handler& h = commands_[command.code];
   if (h) h(*this, command, reply); else reply.Fail(status::kUnknownCommand);
@@ -178,6 +190,7 @@ FrameOutcome Programmer::OnFrame(std::string_view frameText) {
   std::uint32_t number = ++frames_;
   recent_.emplace_back(frameText);
   if (recent_.size() > kRecentFrames) recent_.pop_front();
+  if (frameLog_) frameLog_("> " + std::string(frameText));
   ParsedFrame parsed = ParseFrame(frameText);
   bool wellFormed = parsed.status == status::kOk;
   std::vector<Fault*> faults = MatchFaults_(number, wellFormed ? parsed.command.code : -1,
@@ -198,28 +211,38 @@ FrameOutcome Programmer::OnFrame(std::string_view frameText) {
     out.phase.frame = number;
     out.newLineRate = reply.newLineRate;
   }
+  LogReply_(out.reply);
   return out;
 }
 
 FrameOutcome Programmer::OnOverflow() {
   std::lock_guard<std::mutex> lock(mutex_);
   std::uint32_t number = ++frames_;
+  if (frameLog_) frameLog_("> (overflow)");
   std::vector<Fault*> faults = MatchFaults_(number, -1, -1, false);
   FrameOutcome out;
   ReplyFrame frame;
   frame.status = status::kBadFrame;
   out.reply = Shape_(frame, faults, false);
+  LogReply_(out.reply);
   return out;
 }
 
 ReplyPlan Programmer::FinishDataPhase(const DataPhase& phase,
                                       const std::vector<std::uint8_t>& received) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (frameLog_) {
+    const bool fromHost = phase.kind == DataPhase::Kind::kFromHost;
+    frameLog_((fromHost ? "> data " : "< data ") +
+              std::to_string(fromHost ? received.size() : phase.bytes.size()) + " bytes");
+  }
   Reply closing;
   if (phase.done) phase.done(*this, received, closing);
   std::vector<Fault*> faults = MatchFaults_(phase.frame, phase.code, phase.first, true);
   ReplyFrame frame{phase.code, phase.first, closing.status, closing.data};
-  return Shape_(frame, faults, false);
+  ReplyPlan plan = Shape_(frame, faults, false);
+  LogReply_(plan);
+  return plan;
 }
 
 }  // namespace emu

@@ -171,6 +171,14 @@ class Programmer {
   std::vector<std::string> RecentFrames() const;
   const ProgrammerOptions& Options() const { return options_; }
 
+  // The frame log: one line per frame received ("> " and its text), per
+  // reply ("< " and its text, "< (no reply)", "< (dropped)") and per data
+  // phase carried out ("> data N bytes" from the host, "< data N bytes" to
+  // it), in the order they happen. The log runs with the programmer locked;
+  // an empty one (the default) logs nothing.
+  using FrameLog = std::function<void(const std::string& line)>;
+  void SetFrameLog(FrameLog log);
+
   // For handlers only (the programmer is locked while they run).
   ProgrammerState& State() { return state_; }
   // TRUE when start .. start + length - 1 lies inside the RAM and length is
@@ -181,6 +189,7 @@ class Programmer {
   std::vector<Fault*> MatchFaults_(std::uint32_t frame, int code, int first, bool closing);
   ReplyPlan Shape_(ReplyFrame frame, const std::vector<Fault*>& faults, bool silent) const;
   void Dispatch_(const Command& command, Reply& reply);
+  void LogReply_(const ReplyPlan& plan);
 
   mutable std::mutex mutex_;
   ProgrammerOptions options_;
@@ -190,6 +199,7 @@ class Programmer {
   std::vector<Fault> faults_;
   std::uint32_t frames_ = 0;
   std::deque<std::string> recent_;
+  FrameLog frameLog_;
 };
 
 // The built-in command groups (the constructor registers them).

@@ -9,6 +9,7 @@
 #include "link/LinkCommon.h"
 #include "link/LinkHost.h"
 #include "platform/Format.h"
+#include "platform/ProgramVersion.h"
 #include "link/LogMessage.h"
 #include "platform/Strings.h"
 #include "settings/CurrentSettings.h"
@@ -20,7 +21,7 @@ using link_detail::Info;
 using Arg = platform::FormatArg;
 using platform::Format;
 
-constexpr const char* kApplicationVersion = "1.02.40a";
+constexpr const char* kApplicationVersion = platform::kProgramVersion;
 
 CMcuDevice SelectedDevice(const CMcuInfo& info) { return info.GetDevice(info.selectedDevice); }
 

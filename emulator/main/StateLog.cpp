@@ -8,15 +8,14 @@
 
 namespace emu {
 
-std::string TakeLogOption(std::vector<std::string>& args, const std::string& name) {
+std::string TakeLogOption(std::vector<std::string>& args) {
   std::string path;
-  const std::string joined = name + "=";
   for (std::size_t i = 0; i < args.size();) {
-    if (args[i] == name && i + 1 < args.size()) {
+    if (args[i] == "--log" && i + 1 < args.size()) {
       path = args[i + 1];
       args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    } else if (args[i].rfind(joined, 0) == 0) {
-      path = args[i].substr(joined.size());
+    } else if (args[i].rfind("--log=", 0) == 0) {
+      path = args[i].substr(6);
       args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       ++i;
@@ -39,12 +38,6 @@ StateLog::~StateLog() {
   watcher_.join();
   Write_("stopped: line rate " + std::to_string(programmer_.LineRate()) + ", frames " +
          std::to_string(programmer_.Frames()));
-}
-
-void WriteFrameLog(const Programmer& programmer, const std::string& path) {
-  if (path.empty()) return;
-  std::ofstream out(path, std::ios::trunc);
-  for (const std::string& frame : programmer.RecentFrames()) out << frame << "\n";
 }
 
 void StateLog::Write_(const std::string& line) {

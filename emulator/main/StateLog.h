@@ -15,12 +15,8 @@ namespace emu {
 
 class Programmer;
 
-// Takes "--log PATH" or "--log=PATH" (or the option `name`) out of the
-// arguments; "" when absent.
-std::string TakeLogOption(std::vector<std::string>& args, const std::string& name = "--log");
-// --frame-log PATH: the frames the programmer received (the last
-// Programmer::kRecentFrames of them), one a line, written when it stops.
-void WriteFrameLog(const Programmer& programmer, const std::string& path);
+// Takes "--log PATH" or "--log=PATH" out of the arguments; "" when absent.
+std::string TakeLogOption(std::vector<std::string>& args);
 
 class StateLog {
  public:

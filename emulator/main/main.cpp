@@ -3,6 +3,7 @@
 // Runs until SIGINT or SIGTERM.
 #include <signal.h>
 
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -15,7 +16,6 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const std::string logPath = emu::TakeLogOption(args);
-  const std::string frameLogPath = emu::TakeLogOption(args, "--frame-log");
   emu::EmulatorConfig config;
   std::string error;
   if (!emu::ParseCommandLine(args, config, error)) {
@@ -36,6 +36,17 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   emu::Programmer programmer(config.programmer);
+  std::ofstream frameLog;
+  if (!config.frameLogPath.empty()) {
+    frameLog.open(config.frameLogPath, std::ios::binary | std::ios::trunc);
+    if (!frameLog) {
+      std::cerr << "kvzs2-emulator: cannot write " << config.frameLogPath << "\n";
+      return 1;
+    }
+    programmer.SetFrameLog([&frameLog](const std::string& line) {
+      frameLog << line << '\n' << std::flush;
+    });
+  }
   emu::StateLog stateLog(programmer, logPath);
   std::unique_ptr<emu::PtyServer> pty;
   std::unique_ptr<emu::SocketServer> socket;
@@ -74,6 +85,5 @@ int main(int argc, char** argv) {
   sigwait(&signals, &received);
   if (socket) socket->Stop();
   if (pty) pty->Stop();
-  emu::WriteFrameLog(programmer, frameLogPath);
   return 0;
 }

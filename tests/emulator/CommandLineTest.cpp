@@ -37,6 +37,7 @@ TEST(CommandLineTest, OptionsReachTheirSettings) {
        [](const emu::EmulatorConfig& c) {
          return c.programmer.pinStates == std::array<std::uint8_t, 6>{0, 1, 0, 0, 0, 0x20};
        }},
+      {{"--frame-log", "/f"}, true, [](const emu::EmulatorConfig& c) { return c.frameLogPath == "/f"; }},
       {{"--pin-defects", "0001"}, false, nullptr},
       {{"--unit-code", "10000"}, false, nullptr},
       {{"--monitor-version", "1.2"}, false, nullptr},

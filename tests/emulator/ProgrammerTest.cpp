@@ -100,6 +100,30 @@ TEST(RamCommandsTest, DataPhasesCarryTheRangeAndCloseWithTheSum) {
   EXPECT_EQ(p->FinishDataPhase(streamed.phase, {}).text, Reply(0x32, 0x03, 0, emutest::SumHex(0x102)));
 }
 
+TEST(RamCommandsTest, TheFrameLogHoldsFramesRepliesAndDataPhasesInOrder) {
+  emu::ProgrammerOptions o;
+  emu::Fault silence;
+  std::string error;
+  ASSERT_TRUE(emu::ParseFault("code=10:sub=8B:silence", silence, error)) << error;
+  o.faults.push_back(silence);
+  emu::Programmer p(o);
+  std::vector<std::string> log;
+  p.SetFrameLog([&log](const std::string& line) { log.push_back(line); });
+  const std::string write = Frame(0x32, "00" + Range(0x200, 2));
+  p.FinishDataPhase(p.OnFrame(write).phase, {1, 2});
+  const std::string read = Frame(0x32, "03" + Range(0x200, 2));
+  p.FinishDataPhase(p.OnFrame(read).phase, {});
+  p.OnFrame(Frame(0x10, "8B"));
+  p.OnOverflow();
+  const std::vector<std::string> expected = {
+      "> " + write, "< " + Reply(0x32, 0x00, 0), "> data 2 bytes",
+      "< " + Reply(0x32, 0x00, 0, emutest::SumHex(3)),
+      "> " + read, "< (no reply)", "< data 2 bytes", "< " + Reply(0x32, 0x03, 0, emutest::SumHex(3)),
+      "> " + Frame(0x10, "8B"), "< (no reply)",
+      "> (overflow)", "< " + Reply(0x00, 0x00, 0x1401)};
+  EXPECT_EQ(log, expected);
+}
+
 TEST(FaultTest, SelectorsPickTheRightReplies) {
   struct Case { const char* fault; std::uint16_t statuses[3]; };
   const Case cases[] = {

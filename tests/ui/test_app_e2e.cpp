@@ -27,6 +27,7 @@
 #include "ui/dialogs/FlashCommandDlgs.h"
 #include "ui/dialogs/OffsetLogic.h"
 #include "ui/dialogs/TransferDlgs.h"
+#include "support/ProgramProcesses.h"
 #include "support/TempFolder.h"
 
 #if defined(WINKVZ2_PROGRAM) && defined(KVZS2_EMULATOR_PROGRAM)
@@ -47,17 +48,12 @@ class AppEndToEnd : public ::testing::Test {
     fs::create_directories(work_ / "run");
     fs::permissions(work_ / "run", fs::perms::owner_all);
     home_ = MakeHome("home", true);
-    emulator_.setProgram(KVZS2_EMULATOR_PROGRAM);
-    emulator_.setArguments({"--pty-link", Q(work_ / "tty"), "--socket", Q(work_ / "usb.sock"),
-                            "--home", Q(home_), "--tbl-dir", Q(home_ + "/TBL"),
-                            "--monitor-version", "1.10.00", "--log", Q(work_ / "emulator.log"),
-                            "--frame-log", Q(work_ / "frames.log")});
-    emulator_.setProcessChannelMode(QProcess::MergedChannels);
-    emulator_.start();
-    ASSERT_TRUE(emulator_.waitForStarted(kWaitMs));
-    std::string out;
-    while (out.find("unit code") == std::string::npos && emulator_.waitForReadyRead(kWaitMs))
-      out += emulator_.readAll().toStdString();
+    const std::string out = apptest::StartEmulator(
+        emulator_, KVZS2_EMULATOR_PROGRAM,
+        {"--pty-link", Q(work_ / "tty"), "--socket", Q(work_ / "usb.sock"), "--home", Q(home_),
+         "--tbl-dir", Q(home_ + "/TBL"), "--monitor-version", "1.10.00", "--log",
+         Q(work_ / "emulator.log"), "--frame-log", Q(work_ / "frames.log")},
+        kWaitMs);
     ASSERT_NE(out.find("RS-232C:"), std::string::npos) << out;
   }
   void TearDown() override { StopEmulator(); }
@@ -77,7 +73,10 @@ class AppEndToEnd : public ::testing::Test {
     StopEmulator();
     std::vector<std::string> kinds;
     std::istringstream frames(ReadBytes(work_ / "frames.log"));
-    for (std::string frame; std::getline(frames, frame);) {
+    for (std::string line; std::getline(frames, line);) {
+      // "> (...)": a frame the programmer received.
+      if (line.rfind("> (", 0) != 0) continue;
+      const std::string frame = line.substr(2);
       if (frame.size() < 7) continue;
       const std::string code = frame.substr(3, 2);
       const int mode = std::stoi(frame.substr(5, 2), nullptr, 16);
@@ -129,24 +128,17 @@ class AppEndToEnd : public ::testing::Test {
 
   void StartProgram(QProcess& program, const Run& run,
                     QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", run.display.empty() ? "offscreen" : "xcb");
-    if (!run.display.empty()) env.insert("DISPLAY", Q(run.display));
-    env.insert("WINKVZ2_HOME", Q(run.home));
-    env.insert("WINKVZ2_PROFILE", Q(run.profile));
-    env.insert("WINKVZ2_COM1", Q(work_ / "tty"));
-    env.insert("XDG_RUNTIME_DIR", Q(work_ / "run"));
-    env.insert("WINKVZ2_MESSAGE_LOG", Q(work_ / (run.name + "-messages.txt")));
+    QProcessEnvironment env = apptest::ProgramEnvironment(
+        {run.home, run.profile, work_ / "tty", work_ / "run", work_ / (run.name + "-messages.txt")});
+    if (!run.display.empty()) {
+      env.insert("QT_QPA_PLATFORM", "xcb");
+      env.insert("DISPLAY", Q(run.display));
+    }
     env.insert("WINKVZ2_SNAPSHOT_DIR", Q(work_ / (run.name + "-snapshot")));
     if (run.quitAfterStart) env.insert("WINKVZ2_QUIT_AFTER_START", "1");
     if (run.usb) env.insert("PIPELINK_EMULATOR", Q(work_ / "usb.sock"));
     if (!run.uiScript.empty()) env.insert("WINKVZ2_UI_SCRIPT", Q(run.uiScript));
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(Q(run.home));  // the start-up script list names a relative file
-    program.setProgram(WINKVZ2_PROGRAM);
-    program.setArguments({"SCRIPT"});
-    program.setProcessChannelMode(channels);
-    program.start();
+    apptest::StartProgram(program, WINKVZ2_PROGRAM, env, run.home, channels);
   }
 
   // Runs the program to its end; its exit code.
