@@ -1,6 +1,7 @@
 #include "ui/ChildFrame.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QToolBar>
@@ -39,15 +40,19 @@ std::vector<ToolButton> ToolBarButtons(int toolbarId) {
 // The window menu of a child frame keeps its keys only where no command of
 // the main window has them: its Close answers Ctrl+F4 but leaves Ctrl+W to
 // the dump window command.
+bool IsMainAccelerator(const QKeySequence& key) {
+  for (const CommandInfo& command : CommandTable()) {
+    if (*command.shortcut && QKeySequence(command.shortcut) == key) return true;
+  }
+  return false;
+}
+
 void LeaveAcceleratorsToTheMainWindow(QMenu* systemMenu) {
   if (!systemMenu) return;
   for (QAction* action : systemMenu->actions()) {
     QList<QKeySequence> kept;
     for (const QKeySequence& key : action->shortcuts()) {
-      bool taken = false;
-      for (const CommandInfo& command : CommandTable())
-        taken = taken || (*command.shortcut && QKeySequence(command.shortcut) == key);
-      if (!taken) kept.push_back(key);
+      if (!IsMainAccelerator(key)) kept.push_back(key);
     }
     if (kept.size() != action->shortcuts().size()) action->setShortcuts(kept);
   }
@@ -58,6 +63,14 @@ int BorderOf(const QWidget* frame) {
 }
 
 }  // namespace
+
+bool LeaveKeyToTheMainWindow(QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride) return false;
+  if (!IsMainAccelerator(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination())))
+    return false;
+  event->ignore();  // not taken by the view: the shortcut of the main window runs
+  return true;
+}
 
 CChildFrame::CChildFrame(const FrameTraits& traits, QWidget* parent)
     : QMdiSubWindow(parent), m_traits(traits) {
