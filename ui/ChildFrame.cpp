@@ -18,14 +18,18 @@
 
 namespace {
 
-// The buttons of the child-frame toolbars, with their tool tips.
+// The buttons of the child-frame toolbars, with their tool tips and the
+// prompts the status bar shows while the pointer is on them.
 struct ToolButton {
   DWORD id;
   const char* tip;
+  const char* prompt = nullptr;
 };
 
 std::vector<ToolButton> ToolBarButtons(int toolbarId) {
-  if (toolbarId == 133) return {{ID_LOGON, "Logon"}, {ID_LOGOFF, "Logoff"}};
+  if (toolbarId == 133)
+    return {{ID_LOGON, "Logon", "Open existing log file."},
+            {ID_LOGOFF, "Logoff", "Close hte active log file."}};
   if (toolbarId == 145)
     return {{ID_SCRIPT_OPEN, "Script file open"}, {ID_SCRIPT_CLOSE, "Script file close"},
             {ID_SCRIPT_RUN, "Run"},         {ID_SCRIPT_STEP, "Step"},
@@ -103,6 +107,7 @@ bool CChildFrame::Create(IAppView* view) {
     for (const ToolButton& b : buttons) {
       QAction* action = m_toolBar->addAction(ToolIcon(b.id), ui::ToQt(b.tip));
       action->setToolTip(ui::ToQt(b.tip));
+      if (b.prompt) action->setStatusTip(ui::ToQt(b.prompt));
       action->setCheckable(b.id == ID_DUMP_8BIT || b.id == ID_DUMP_16BIT || b.id == ID_DUMP_32BIT);
       const DWORD id = b.id;
       connect(action, &QAction::triggered, this, [this, id] {

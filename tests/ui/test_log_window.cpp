@@ -1,10 +1,14 @@
 // The Log window and the log file: the file is a copy, with CR LF line
 // ends, of the text the window received while it was open; the window's
-// title names it; closing the window closes it; a write error is reported
-// once, until a write succeeds again, and the file stays open.
+// title names it; its toolbar buttons give their prompts; closing the window
+// closes it; a write error is reported once, until a write succeeds again,
+// and the file stays open.
 #include <QAction>
 #include <QApplication>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "ui/AppTestBed.h"
@@ -107,6 +111,30 @@ TEST_F(LogWindow, TheFirstWindowShowsTheNewestLineOfTheStartUpText) {
   ASSERT_GT(bar->maximum(), 0) << "the start-up text fits the window: " << LogText();
   EXPECT_EQ(bar->value(), bar->maximum());
   EXPECT_TRUE(view->viewport()->rect().contains(view->cursorRect()));
+}
+
+TEST_F(LogWindow, TheToolbarButtonsGiveTheirPromptsInTheStatusBar) {
+  ASSERT_TRUE(Document().StartLogFile(false, ScratchFile("prompts.log")));  // Logoff enabled
+  MainFrame().show();
+  CChildFrame* frame = app->FindFrame(ViewKind::kLog);
+  frame->mdiArea()->setActiveSubWindow(frame);  // in front of the script window
+  QCoreApplication::processEvents();
+  QToolBar* bar = nullptr;
+  for (QObject* w = LogButton(ID_LOGON)->associatedObjects().value(0); w && !bar; w = w->parent())
+    bar = qobject_cast<QToolBar*>(w);
+  ASSERT_NE(bar, nullptr);
+  const struct {
+    DWORD id;
+    const char* prompt;
+  } cases[] = {{ID_LOGON, "Open existing log file."}, {ID_LOGOFF, "Close hte active log file."}};
+  for (const auto& c : cases) {
+    QWidget* button = bar->widgetForAction(LogButton(c.id));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseMove(button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MainFrame().statusBar()->currentMessage() == c.prompt; },
+                                5000))
+        << MainFrame().statusBar()->currentMessage().toStdString();
+  }
 }
 
 TEST_F(LogWindow, AWriteErrorIsReportedOnceUntilAWriteSucceedsAndTheFileStaysOpen) {
