@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMenu>
 #include <QStyle>
 #include <QToolBar>
@@ -153,7 +154,14 @@ bool CChildFrame::RestorePlacement() {
   WindowPlacement saved;
   if (!CWinKVZAppSettings::LoadWindowPlacement(m_traits.placementKey, &saved)) return false;
   const WindowPlacement applied = RestoreChildPlacement(saved, BorderOf(this));
-  const FrameRect rect = NormalRectOf(applied);
+  // A place outside the window area (saved in a larger main window) is
+  // moved into it.
+  std::vector<FrameRect> areas;
+  if (QMdiArea* area = mdiArea()) {
+    const QRect g = area->viewport()->rect();
+    if (!g.isEmpty()) areas.push_back({g.x(), g.y(), g.width(), g.height()});
+  }
+  const FrameRect rect = OntoVisibleArea(NormalRectOf(applied), areas);
   if (m_traits.fixedSize) move(rect.x, rect.y);
   else setGeometry(rect.x, rect.y, rect.width, rect.height);
   if (applied.showCmd == kShowMaximized && !m_traits.fixedSize) setWindowState(Qt::WindowMaximized);
@@ -163,8 +171,11 @@ bool CChildFrame::RestorePlacement() {
 bool CChildFrame::SavePlacement() {
   if (isMaximized() || isMinimized()) return false;
   const QRect g = geometry();
-  const WindowPlacement placement =
-      MakePlacement({g.x(), g.y(), g.width(), g.height()}, kShowNormal, 0, BorderOf(this));
+  WindowPlacement stored;
+  const bool hasStored = CWinKVZAppSettings::LoadWindowPlacement(m_traits.placementKey, &stored);
+  const WindowPlacement placement = WithStoredPositions(
+      MakePlacement({g.x(), g.y(), g.width(), g.height()}, kShowNormal, 0, BorderOf(this)),
+      hasStored ? &stored : nullptr);
   return CWinKVZAppSettings::SaveWindowPlacement(m_traits.placementKey, &placement);
 }
 
