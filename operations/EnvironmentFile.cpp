@@ -277,4 +277,16 @@ void CWinKVZDoc::ApplyEnvironmentFileSettings() {
   info.mcuOffsetDiff2 = McuOffsetDifference(Hex(CurrentSettings.mcuBaseAddr2),
                                             Hex(CurrentSettings.mcuOffsetAddr2));
   info.offsetDumpView = CurrentSettings.offsetDumpView;
+
+  // The ROM protect choice is the device's own, kept in the profile by the
+  // Environment Setting dialog; a device without protect areas has none.
+  const std::string deviceName = info.GetDeviceName(info.selectedDevice);
+  if (info.LoadProtectAreas(info.GetTableFileName(), deviceName)) {
+    LoadRomProtectSettings(info.unitName, deviceName);
+    info.romProtectType = CurrentSettings.romProtectType;
+    info.SetRomProtectSelection(CurrentSettings.romProtectStatus);
+  } else {
+    info.romProtectType = 0;
+    info.romProtectSelected = 0;
+  }
 }

@@ -104,13 +104,14 @@ bool CWinKVZDoc::InitialSettingSteps_(bool interactive, std::string& message) {
     // known: the run ends, and the programmer wants a restart.
     m_firmwareUpdateTried = true;
     const DWORD outcome = m_link.m_status;
+    // Only a completed update asks for the restart; a failed or refused one
+    // has shown its own error, and its status stays.
     if (outcome == 0) {
       CurrentSettings.fwFileMTime = static_cast<int>(info.firmFileTime);
       SaveFirmwareFileTimeSettings();
+      ShowBox("WinKVZ2 is ended. Please reboot KVZ-S2 and application.", kInformationCaption,
+              MessageIcon::kInformation);
     }
-    ShowBox("WinKVZ2 is ended. Please reboot KVZ-S2 and application.", kInformationCaption,
-            MessageIcon::kInformation);
-    // A failed update has shown its error; its status stays.
     m_link.m_status = outcome == 0                  ? kStatusFirmwareUpdated
                       : IsStatusSuccess(outcome) ? kStatusNotExecuted
                                                   : outcome;

@@ -72,14 +72,17 @@ void CWinKVZDoc::OutputLog(const std::string& text, bool newline) {
   const std::string all = newline ? text + "\n" : text;
   if (m_logFile.IsOpen()) {
     errno = 0;
-    if (!m_logFile.Write(all) || !m_logFile.Flush()) {
-      // Reported once: the file is closed and the window goes on alone, so
-      // that every later line does not raise the same box again.
-      const std::string error = FileErrorText();
-      m_logFile.Close();
-      m_logPath.clear();
-      if (m_ui.log) m_ui.log->LogFileChanged(m_logPath);
-      ShowBox(error, "Error:", MessageIcon::kError);
+    if (m_logFile.Write(all) && m_logFile.Flush()) {
+      m_logWriteFailed = false;
+    } else {
+      // The file stays open and the next line is tried again; the error is
+      // reported once, until a write reaches the file again (marked first:
+      // an unattended box goes to this log too).
+      m_logFile.ClearError();
+      if (!m_logWriteFailed) {
+        m_logWriteFailed = true;
+        ShowBox(FileErrorText(), "Error:", MessageIcon::kError);
+      }
     }
   }
   ILogWindow* window = m_ui.log;
@@ -110,6 +113,7 @@ bool CWinKVZDoc::StartLogFile(bool askUser, const std::string& path) {
     return false;
   }
   m_logPath = chosen;
+  m_logWriteFailed = false;
   if (m_ui.log) m_ui.log->LogFileChanged(m_logPath);
   return true;
 }

@@ -360,5 +360,6 @@ class CWinKVZDoc : public ILinkHost {
   DocumentUi m_ui;
   platform::TextWriter m_logFile;
   std::string m_logPath;
+  bool m_logWriteFailed = false;  // the last write to the log file failed (reported)
   ILinkHost* m_previousHost = nullptr;
 };

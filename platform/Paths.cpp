@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -172,6 +173,19 @@ std::string ProfilePath() {
     config = home.empty() ? std::string() : JoinPath(home, ".config");
   }
   return JoinPath(config, "WinKVZ2.INI");
+}
+
+void MakeStartupPathsAbsolute() {
+  for (const char* name : {"WINKVZ2_PROFILE", "WINKVZ2_HOME"}) {
+    const std::string value = Env(name);
+    if (value.empty() || value[0] == '/') continue;
+    std::vector<char> buf(4096);
+    while (!getcwd(buf.data(), buf.size())) {
+      if (errno != ERANGE || buf.size() >= (1u << 20)) return;
+      buf.resize(buf.size() * 2);
+    }
+    setenv(name, JoinPath(buf.data(), value).c_str(), 1);
+  }
 }
 
 std::string RuntimeFolder() {

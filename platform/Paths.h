@@ -41,6 +41,12 @@ std::string ResolvePath(std::string_view base, std::string_view name);
 // (XDG_CONFIG_HOME defaulting to ~/.config).
 std::string ProfilePath();
 
+// Makes a relative WINKVZ2_PROFILE and WINKVZ2_HOME absolute against the
+// current folder, once at start-up: the program later changes its current
+// folder (to the program folder, for relative file names), and the profile
+// and the program folder must stay the ones the user named.
+void MakeStartupPathsAbsolute();
+
 // Folder for the lock file of the named mutex and other runtime files:
 // $XDG_RUNTIME_DIR, else the temporary folder.
 std::string RuntimeFolder();

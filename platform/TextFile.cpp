@@ -93,6 +93,11 @@ bool TextWriter::Flush() {
   return !failed_;
 }
 
+void TextWriter::ClearError() {
+  if (file_) std::clearerr(file_);
+  failed_ = false;
+}
+
 bool TextWriter::Close() {
   if (!file_) return !failed_;
   if (std::fclose(file_) != 0) failed_ = true;

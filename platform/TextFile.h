@@ -43,6 +43,9 @@ class TextWriter {
   bool Write(std::string_view text);
   bool WriteLine(std::string_view text) { return Write(text) && Write("\n"); }
   bool Flush();
+  // Forgets a failed write, so that the next one tells again whether it
+  // reached the file (the file stays open).
+  void ClearError();
   // FALSE when a write or the close failed.
   bool Close();
 

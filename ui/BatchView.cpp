@@ -509,6 +509,10 @@ QMenu* CBatchView::BuildContextMenu() {
   return menu;
 }
 
+bool CBatchView::event(QEvent* event) {
+  return LeaveKeyToTheMainWindow(event) || QPlainTextEdit::event(event);
+}
+
 void CBatchView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = BuildContextMenu();
   menu->exec(event->globalPos());

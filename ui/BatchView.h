@@ -115,6 +115,9 @@ class CBatchView : public QPlainTextEdit,
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // The main window's accelerators come before the editor's own keys
+  // (Ctrl+A is Verify, not "select all").
+  bool event(QEvent* event) override;
 
  private:
   bool IsTextEmpty_() const;

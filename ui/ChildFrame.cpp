@@ -1,6 +1,8 @@
 #include "ui/ChildFrame.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -18,14 +20,18 @@
 
 namespace {
 
-// The buttons of the child-frame toolbars, with their tool tips.
+// The buttons of the child-frame toolbars, with their tool tips and the
+// prompts the status bar shows while the pointer is on them.
 struct ToolButton {
   DWORD id;
   const char* tip;
+  const char* prompt = nullptr;
 };
 
 std::vector<ToolButton> ToolBarButtons(int toolbarId) {
-  if (toolbarId == 133) return {{ID_LOGON, "Logon"}, {ID_LOGOFF, "Logoff"}};
+  if (toolbarId == 133)
+    return {{ID_LOGON, "Logon", "Open existing log file."},
+            {ID_LOGOFF, "Logoff", "Close hte active log file."}};
   if (toolbarId == 145)
     return {{ID_SCRIPT_OPEN, "Script file open"}, {ID_SCRIPT_CLOSE, "Script file close"},
             {ID_SCRIPT_RUN, "Run"},         {ID_SCRIPT_STEP, "Step"},
@@ -56,15 +62,19 @@ std::vector<FrameMenu> FrameMenus(int toolbarId) {
 // The window menu of a child frame keeps its keys only where no command of
 // the main window has them: its Close answers Ctrl+F4 but leaves Ctrl+W to
 // the dump window command.
+bool IsMainAccelerator(const QKeySequence& key) {
+  for (const CommandInfo& command : CommandTable()) {
+    if (*command.shortcut && QKeySequence(command.shortcut) == key) return true;
+  }
+  return false;
+}
+
 void LeaveAcceleratorsToTheMainWindow(QMenu* systemMenu) {
   if (!systemMenu) return;
   for (QAction* action : systemMenu->actions()) {
     QList<QKeySequence> kept;
     for (const QKeySequence& key : action->shortcuts()) {
-      bool taken = false;
-      for (const CommandInfo& command : CommandTable())
-        taken = taken || (*command.shortcut && QKeySequence(command.shortcut) == key);
-      if (!taken) kept.push_back(key);
+      if (!IsMainAccelerator(key)) kept.push_back(key);
     }
     if (kept.size() != action->shortcuts().size()) action->setShortcuts(kept);
   }
@@ -75,6 +85,14 @@ int BorderOf(const QWidget* frame) {
 }
 
 }  // namespace
+
+bool LeaveKeyToTheMainWindow(QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride) return false;
+  if (!IsMainAccelerator(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination())))
+    return false;
+  event->ignore();  // not taken by the view: the shortcut of the main window runs
+  return true;
+}
 
 CChildFrame::CChildFrame(const FrameTraits& traits, QWidget* parent)
     : QMdiSubWindow(parent), m_traits(traits) {
@@ -126,6 +144,7 @@ bool CChildFrame::Create(IAppView* view) {
     for (const ToolButton& b : buttons) {
       QAction* action = m_toolBar->addAction(ToolIcon(b.id), ui::ToQt(b.tip));
       action->setToolTip(ui::ToQt(b.tip));
+      if (b.prompt) action->setStatusTip(ui::ToQt(b.prompt));
       action->setCheckable(b.id == ID_DUMP_8BIT || b.id == ID_DUMP_16BIT || b.id == ID_DUMP_32BIT);
       const DWORD id = b.id;
       connect(action, &QAction::triggered, this, [this, id] { RunViewCommand_(id); });
@@ -175,7 +194,14 @@ bool CChildFrame::RestorePlacement() {
   WindowPlacement saved;
   if (!CWinKVZAppSettings::LoadWindowPlacement(m_traits.placementKey, &saved)) return false;
   const WindowPlacement applied = RestoreChildPlacement(saved, BorderOf(this));
-  const FrameRect rect = NormalRectOf(applied);
+  // A place outside the window area (saved in a larger main window) is
+  // moved into it.
+  std::vector<FrameRect> areas;
+  if (QMdiArea* area = mdiArea()) {
+    const QRect g = area->viewport()->rect();
+    if (!g.isEmpty()) areas.push_back({g.x(), g.y(), g.width(), g.height()});
+  }
+  const FrameRect rect = OntoVisibleArea(NormalRectOf(applied), areas);
   if (m_traits.fixedSize) move(rect.x, rect.y);
   else setGeometry(rect.x, rect.y, rect.width, rect.height);
   if (applied.showCmd == kShowMaximized && !m_traits.fixedSize) setWindowState(Qt::WindowMaximized);
@@ -185,8 +211,11 @@ bool CChildFrame::RestorePlacement() {
 bool CChildFrame::SavePlacement() {
   if (isMaximized() || isMinimized()) return false;
   const QRect g = geometry();
-  const WindowPlacement placement =
-      MakePlacement({g.x(), g.y(), g.width(), g.height()}, kShowNormal, 0, BorderOf(this));
+  WindowPlacement stored;
+  const bool hasStored = CWinKVZAppSettings::LoadWindowPlacement(m_traits.placementKey, &stored);
+  const WindowPlacement placement = WithStoredPositions(
+      MakePlacement({g.x(), g.y(), g.width(), g.height()}, kShowNormal, 0, BorderOf(this)),
+      hasStored ? &stored : nullptr);
   return CWinKVZAppSettings::SaveWindowPlacement(m_traits.placementKey, &placement);
 }
 

@@ -15,7 +15,14 @@
 
 class QAction;
 class QMenuBar;
+class QEvent;
 class QToolBar;
+
+// The main window's accelerators come before the keys of the views: TRUE
+// when `event` is the shortcut check of a key that the main window has as
+// an accelerator; the view's event() then leaves it to the main window (an
+// accelerator whose command is disabled falls back to the view's own key).
+bool LeaveKeyToTheMainWindow(QEvent* event);
 
 struct FrameTraits {
   const char* placementKey;

@@ -54,6 +54,10 @@ void CLogView::resizeEvent(QResizeEvent* event) {
   if (atEnd) ensureCursorVisible();
 }
 
+bool CLogView::event(QEvent* event) {
+  return LeaveKeyToTheMainWindow(event) || QPlainTextEdit::event(event);
+}
+
 std::string CLogView::Text() const { return ui::FromQt(toPlainText()); }
 
 void CLogView::SetLogTitle(const std::string& path) {

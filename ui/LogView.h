@@ -43,6 +43,8 @@ class CLogView : public QPlainTextEdit, public IAppView {
   // sight when the window is shown or resized.
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The main window's accelerators come before the view's own keys.
+  bool event(QEvent* event) override;
 
  private:
   CWinKVZDoc& m_document;

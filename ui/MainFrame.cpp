@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -106,7 +108,19 @@ bool CMainFrame::RestorePlacement_() {
   WindowPlacement saved;
   if (!CWinKVZAppSettings::LoadWindowPlacement(kMainPlacementKey, &saved)) return false;
   const MainPlacementRestore restore = RestoreMainPlacement(saved, Border_(), m_app.m_nCmdShow);
-  const FrameRect rect = NormalRectOf(restore.applied);
+  // A place outside every screen (saved on a larger or another screen) is
+  // moved onto the primary one.
+  QList<QScreen*> order = QGuiApplication::screens();
+  if (QScreen* primary = QGuiApplication::primaryScreen()) {
+    order.removeAll(primary);
+    order.prepend(primary);
+  }
+  std::vector<FrameRect> screens;
+  for (QScreen* screen : order) {
+    const QRect g = screen->availableGeometry();
+    screens.push_back({g.x(), g.y(), g.width(), g.height()});
+  }
+  const FrameRect rect = OntoVisibleArea(NormalRectOf(restore.applied), screens);
   setGeometry(rect.x, rect.y, rect.width, rect.height);
   m_app.m_nCmdShow = restore.appShowCmd;
   return true;
@@ -114,9 +128,12 @@ bool CMainFrame::RestorePlacement_() {
 
 void CMainFrame::SavePlacement_() {
   const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-  const WindowPlacement placement =
+  WindowPlacement stored;
+  const bool hasStored = CWinKVZAppSettings::LoadWindowPlacement(kMainPlacementKey, &stored);
+  const WindowPlacement placement = WithStoredPositions(
       MainPlacementToSave({normal.x(), normal.y(), normal.width(), normal.height()}, isMinimized(),
-                          isMaximized(), Border_());
+                          isMaximized(), Border_()),
+      hasStored ? &stored : nullptr);
   CWinKVZAppSettings::SaveWindowPlacement(kMainPlacementKey, &placement);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/Placement.h"
 
+#include <algorithm>
+
 FrameRect NormalRectOf(const WindowPlacement& p) {
   return {p.normalLeft, p.normalTop, p.normalRight - p.normalLeft, p.normalBottom - p.normalTop};
 }
@@ -58,4 +60,40 @@ int MainShowCommand(int displayMode, int appShowCmd) {
   if (displayMode == 1) return kShowMaximized;
   if (displayMode == 2) return kShowMinimized;
   return appShowCmd;
+}
+
+namespace {
+
+bool ShowsEnough(const FrameRect& rect, const FrameRect& area) {
+  const int left = std::max(rect.x, area.x);
+  const int right = std::min(rect.x + rect.width, area.x + area.width);
+  const int top = std::max(rect.y, area.y);
+  const int bottom = std::min(rect.y + rect.height, area.y + area.height);
+  return right - left >= std::min(kMinVisiblePixels, rect.width) &&
+         bottom - top >= std::min(kMinVisiblePixels, rect.height);
+}
+
+}  // namespace
+
+FrameRect OntoVisibleArea(const FrameRect& rect, const std::vector<FrameRect>& areas) {
+  if (areas.empty()) return rect;
+  for (const FrameRect& area : areas) {
+    if (ShowsEnough(rect, area)) return rect;
+  }
+  const FrameRect& area = areas.front();
+  FrameRect moved = rect;
+  moved.width = std::min(rect.width, area.width);
+  moved.height = std::min(rect.height, area.height);
+  moved.x = std::clamp(rect.x, area.x, area.x + area.width - moved.width);
+  moved.y = std::clamp(rect.y, area.y, area.y + area.height - moved.height);
+  return moved;
+}
+
+WindowPlacement WithStoredPositions(WindowPlacement placement, const WindowPlacement* stored) {
+  if (!stored) return placement;
+  placement.minPositionX = stored->minPositionX;
+  placement.minPositionY = stored->minPositionY;
+  placement.maxPositionX = stored->maxPositionX;
+  placement.maxPositionY = stored->maxPositionY;
+  return placement;
 }

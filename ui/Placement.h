@@ -3,6 +3,8 @@
 // WindowPlacement) and the frame geometry they stand for, without any
 // window: the normal rectangle is the frame's geometry (left, top, right,
 // bottom with right = left + width), the show command its state.
+#include <vector>
+
 #include "settings/WindowRecords.h"
 
 // Show commands of the placement record.
@@ -52,3 +54,17 @@ WindowPlacement RestoreChildPlacement(const WindowPlacement& saved, int border);
 // The show command of the main frame by the device information file's
 // display mode: 1 maximized, 2 minimized, anything else `appShowCmd`.
 int MainShowCommand(int displayMode, int appShowCmd);
+
+// Pixels of a frame that must lie on an area, each way, for the user to
+// reach it.
+inline constexpr int kMinVisiblePixels = 32;
+
+// A saved rectangle as it is placed among the areas (the screens, for the
+// main frame; the window area, for a child): as it is when some area shows
+// enough of it, else moved onto the first area (and made no larger than it).
+FrameRect OntoVisibleArea(const FrameRect& rect, const std::vector<FrameRect>& areas);
+
+// The record to save, with the minimized and maximized positions of the
+// record stored before (the toolkit knows none of its own); the record as
+// it is when nothing was stored.
+WindowPlacement WithStoredPositions(WindowPlacement placement, const WindowPlacement* stored);

@@ -120,6 +120,7 @@ const OpenWindowList& CWinKVZApp::GetOpenWindowList() const { return CChildFrame
 // ---- Start-up ----
 
 bool CWinKVZApp::InitInstance(const std::vector<std::string>& parameters) {
+  platform::MakeStartupPathsAbsolute();
   QApplication::setWindowIcon(ProgramIcon());  // of the frames and the dialogs too
   // The document, with the user interface's parts.
   if (!m_document) {

@@ -251,10 +251,9 @@ TEST(InitialSetting, FirmwareUpdate) {
                 CProgrammerLink::GetHexField(image, record + 10, 2));
     } else {
       EXPECT_EQ(bed.doc.GetStatus(), 0x0101u);
-      // The run ends all the same, with the request to restart.
-      EXPECT_EQ(boxTexts, (std::vector<std::string>{
-                              "Error: System error (01)\n",
-                              "Information:WinKVZ2 is ended. Please reboot KVZ-S2 and application."}));
+      // The run ends all the same; only the failure is shown, no request to
+      // restart.
+      EXPECT_EQ(boxTexts, std::vector<std::string>{"Error: System error (01)\n"});
       EXPECT_EQ(fileTime, "(absent)");
     }
     EXPECT_EQ(bed.emulator.programmer.LineRate(), 115200u);

@@ -47,15 +47,14 @@ TEST(CommandDlgLogic, InputCheckNamesTheFirstRefusedFieldOfTheArea) {
   ranges.normalEnd = "ffff";
   ranges.bootStart = "1000";
   EXPECT_TRUE(CheckAreaInput(ranges, AREA_BOTH));
-  // A start above the end is refused at the start field, before anything
-  // is sent.
+  // The order of start and end is the command's check, not the dialog's.
   ranges.bootStart = "00002000";
-  const InputCheck above = CheckAreaInput(ranges, AREA_BOOT);
-  EXPECT_EQ(InputCheck::kStartAboveEnd, above.problem);
-  EXPECT_EQ(2, above.field);
-  EXPECT_EQ(InputCheck::kStartAboveEnd, CheckRangeInput("10", "f").problem);
-  EXPECT_TRUE(CheckRangeInput("f", "f"));
-  EXPECT_EQ(" Parameter error (04)\n", StartAboveEndMessage());
+  EXPECT_TRUE(CheckAreaInput(ranges, AREA_BOOT));
+  EXPECT_TRUE(CheckRangeInput("10", "f"));
+  // NORMAL fields that the chosen type does not use are not checked.
+  ranges.normalStart = "";
+  EXPECT_TRUE(CheckAreaInput(ranges, AREA_BOTH, false));
+  EXPECT_EQ(InputCheck::kEmpty, CheckAreaInput(ranges, AREA_BOTH).problem);
 }
 
 TEST(CommandDlgLogic, HexFieldsAreReadStrictlyAs32Bits) {
@@ -122,6 +121,14 @@ TEST_F(CommandDlgDevice, RangeIsSavedToTheDeviceSectionOnlyWhenAlwaysSaved) {
   SaveRangeIfAlwaysSaved(info, ranges, AREA_BOOT, SaveBlankAddressSettings);
   EXPECT_EQ("00001000-00001FFF", ProfileValue("F8-UNIT KF8A100", "BOOT Blank Addr"));
   EXPECT_EQ("<absent>", ProfileValue("F8-UNIT KF8A100", "NORMAL Blank Addr"));
+  // A start above the end is saved as typed; fields that are no numbers
+  // (unused by the command) leave the saved range alone.
+  ranges.bootStart = "2000";
+  SaveRangeIfAlwaysSaved(info, ranges, AREA_BOOT, SaveBlankAddressSettings);
+  EXPECT_EQ("00002000-00001FFF", ProfileValue("F8-UNIT KF8A100", "BOOT Blank Addr"));
+  ranges.bootEnd = "";
+  SaveRangeIfAlwaysSaved(info, ranges, AREA_BOOT, SaveBlankAddressSettings);
+  EXPECT_EQ("00002000-00001FFF", ProfileValue("F8-UNIT KF8A100", "BOOT Blank Addr"));
 }
 
 }  // namespace

@@ -154,12 +154,15 @@ TEST_F(DeviceMacroDlgTest, WithTheInputSavedTheRangeAndTheAdvancedCounterGoToThe
   DialogBed::Type(&dialog, NormalEnd, "3FFF");
   DialogBed::Click(&dialog, IDOK);
   ASSERT_TRUE(dialog.isVisible());
+  // A start above the end is the macro's own check: saved, then reported
+  // and logged by the run, and the counter is not advanced.
   ASSERT_EQ(1u, bed.boxes.size());
-  EXPECT_EQ("Error:" + StartAboveEndMessage(), bed.boxes[0]);
-  EXPECT_EQ(0, tabs->currentIndex());
+  EXPECT_EQ("Error: Parameter error (04)\n", bed.boxes[0]);
+  EXPECT_EQ(3, tabs->currentIndex());  // no field refused: the page stays
   EXPECT_EQ(0, bed.beeps);
-  EXPECT_EQ("(absent)", saved("NORMAL Macro Addr"));
-  EXPECT_EQ("", Log());
+  EXPECT_EQ("00004000-00003FFF", saved("NORMAL Macro Addr"));
+  EXPECT_NE(std::string::npos, Log().find(" Parameter error (04)")) << Log();
+  EXPECT_EQ(0x99, RememberedMacroValues().counter.dataD7_0);
 
   DialogBed::Type(&dialog, NormalEnd, "1FFFF");  // beyond the device: the run fails
   DialogBed::Click(&dialog, IDOK);

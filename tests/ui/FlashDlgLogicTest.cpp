@@ -123,9 +123,6 @@ TEST_F(FlashDlgLogic, OptionsFollowTheDeviceAndGoIntoTheBlock) {
   EXPECT_FALSE(setup.tResetEnabled);
   EXPECT_FALSE(setup.protectEnabled);
   EXPECT_FALSE(setup.checksumEnabled);
-  info.romProtectType = 1;  // chosen on the environment's ROM protect page
-  EXPECT_TRUE(OptionSetupFor(info).protectEnabled);
-  info.romProtectType = 0;
   Record().tResetOutputMode = 1;
   Record().readProtectCheck = 1;
   Record().checkSumProgramPresent = 1;

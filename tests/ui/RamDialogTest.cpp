@@ -402,10 +402,15 @@ TEST_F(RamDialogTest, SetRamDataRefusesEmptyFieldsAndValuesBeyondTheCell) {
   DialogBed::Type(&dialog, SetData, "2000");  // three characters at most
   EXPECT_EQ("200", DialogBed::TextOf(&dialog, SetData));
   EXPECT_EQ(2, bed.beeps);
-  DialogBed::Click(&dialog, IDOK);
+  // Beyond the 9-bit cell: the beep only, and the focus stays in the field
+  // where the user pressed Enter.
+  QWidget* address = DialogBed::Find(&dialog, SetAddress);
+  address->setFocus();
+  QTest::keyClick(address, Qt::Key_Return);
   EXPECT_TRUE(dialog.isVisible());
-  ASSERT_EQ(1u, bed.boxes.size());
-  EXPECT_EQ(std::string("Error:") + kDataTooWideMessage, bed.boxes[0]);
+  EXPECT_TRUE(bed.boxes.empty()) << bed.boxes[0];
+  EXPECT_EQ(3, bed.beeps);
+  EXPECT_EQ(address, dialog.focusWidget());
   EXPECT_EQ(Ram(0x0300, 1), Bytes({0x00}));
   EXPECT_EQ(Ram(0x1300, 1), Bytes({0x00}));
 }

@@ -1,6 +1,7 @@
 // The Download and Upload dialogs against the emulated programmer through
 // the real document: files move between disk and programmer RAM, and the
 // file histories are saved in the profile and offered again.
+#include <QAbstractItemView>
 #include <QComboBox>
 
 #include "RamDialogTestBed.h"
@@ -248,6 +249,54 @@ TEST_F(TransferDlgTest, ADeviceWithAFixedHexTypeChoosesItAndLocksTheChoice) {
     auto* type = DialogBed::Find<QComboBox>(&dialog, HexType);
     EXPECT_EQ(text, type->currentText().toStdString());
     EXPECT_FALSE(type->isEnabled());
+  }
+}
+
+TEST_F(TransferDlgTest, ALongHistoryEntryKeepsTheDialogsWidthAndShowsWholeInItsToolTip) {
+  const std::string shortName = Temp("image.hex");
+  std::string longName = Temp("");
+  while (longName.size() < 280) longName += "production-line-images/";
+  longName += "board.hex";
+  ASSERT_GE(longName.size(), 290u);
+  struct Case {
+    const char* name;
+    const char* section;
+    std::function<std::unique_ptr<QWidget>()> make;
+  } cases[] = {
+      {"download", "DownLoad Hist", [&] { return std::make_unique<CDownloadDlg>(bed.Doc()); }},
+      {"upload", "UpLoad Hist", [&] { return std::make_unique<CUploadDlg>(bed.Doc()); }},
+  };
+  const std::string profile = bed.bed.Files().ProfileFile();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::WriteProfileString(c.section, "0", shortName, profile);
+    platform::WriteProfileString(c.section, "1", "", profile);
+    platform::ForgetProfileCache(profile);
+    std::unique_ptr<QWidget> plain = c.make();
+    plain->show();
+    platform::WriteProfileString(c.section, "0", longName, profile);
+    platform::WriteProfileString(c.section, "1", shortName, profile);
+    platform::ForgetProfileCache(profile);
+    std::unique_ptr<QWidget> dialog = c.make();
+    dialog->show();
+    EXPECT_EQ(plain->width(), dialog->width());
+    auto* combo = DialogBed::Find<QComboBox>(dialog.get(), FileNameCombo);
+    EXPECT_EQ(longName, combo->currentText().toStdString());  // the field holds it whole
+    EXPECT_EQ(longName, combo->itemData(0, Qt::ToolTipRole).toString().toStdString());
+    EXPECT_EQ(longName, combo->itemText(0).toStdString());
+    combo->showPopup();
+    QWidget* popup = combo->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_LE(popup->width(), combo->width());
+    EXPECT_EQ(Qt::ElideMiddle, combo->view()->textElideMode());
+    EXPECT_TRUE(uitest::Screenshot(popup, QString("%1-long-history-list").arg(c.name)));
+    combo->hidePopup();
+    EXPECT_TRUE(uitest::Screenshot(dialog.get(), QString("%1-long-history").arg(c.name)));
+    // Choosing the long entry in the list puts it whole into the field.
+    combo->setEditText("");
+    combo->setCurrentIndex(1);
+    combo->setCurrentIndex(0);
+    EXPECT_EQ(longName, combo->currentText().toStdString());
   }
 }
 

@@ -115,6 +115,7 @@ class AppEndToEnd : public ::testing::Test {
     bool usb = false;
     std::string uiScript;  // steps through the menus and dialogs (app/UiScript.h)
     std::string display;   // an X display (":N") instead of the offscreen platform
+    std::string folder;    // the folder it starts in; "" for `home`
   };
 
   std::string Messages(const Run& run) { return ReadBytes(work_ / (run.name + "-messages.txt")); }
@@ -138,7 +139,8 @@ class AppEndToEnd : public ::testing::Test {
     if (run.quitAfterStart) env.insert("WINKVZ2_QUIT_AFTER_START", "1");
     if (run.usb) env.insert("PIPELINK_EMULATOR", Q(work_ / "usb.sock"));
     if (!run.uiScript.empty()) env.insert("WINKVZ2_UI_SCRIPT", Q(run.uiScript));
-    apptest::StartProgram(program, WINKVZ2_PROGRAM, env, run.home, channels);
+    apptest::StartProgram(program, WINKVZ2_PROGRAM, env, run.folder.empty() ? run.home : run.folder,
+                          channels);
   }
 
   // Runs the program to its end; its exit code.
@@ -827,6 +829,42 @@ TEST_F(AppEndToEnd, AFileIsProgrammedVerifiedReadBackAndUploadedThroughTheDialog
   const std::string text = ReadBytes(uploaded);
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(binary(uploaded, text[0] == 'S' ? "-motorola" : "-intel"), original);
+}
+
+// A relative program folder and profile, as a user names them from the
+// folder they start the program in, stay those of the start: a download
+// makes the program folder the current one, and the placements, the open
+// windows and the bar state still go into the profile that was named.
+TEST_F(AppEndToEnd, ARelativeHomeAndProfileStayTheOnesNamedAtTheStart) {
+  const std::string home = MakeHome("relative-home", true);
+  BYTE bytes[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  WriteBytes(home + "/image.hex",
+             hexrec::IntelRecord(0, 0x4000, bytes, 16) + "\r\n" + hexrec::IntelRecord(1, 0, nullptr, 0) + "\r\n");
+  const std::string script = work_ / "relative-steps.txt";
+  WriteBytes(script, "menu " + std::to_string(ID_DOWNLOAD) + "\ntext " +
+                         std::to_string(transferctl::FileNameCombo) + " image.hex\nclick 1\n"
+                         "wait\nsnapshot\nquit\n");
+  // The start-up script list's relative name is found from the start folder.
+  WriteBytes(work_ / "startup.pbt", "; nothing to do\r\n");
+  Run run{"relative-home", "relative.INI", "relative", false};
+  run.folder = work_.Path();
+  run.uiScript = script;
+  const std::string profile = work_ / "relative.INI";
+  WriteBytes(profile, Profile("RS-232C", "32780, "));
+  ASSERT_EQ(RunProgram(run), 0) << Messages(run);
+  EXPECT_EQ(ReadBytes(script + ".result"), "done\n") << Messages(run);
+  EXPECT_EQ(Messages(run), "");
+  const std::string log = ReadBytes(Snapshot(run, "log-window.txt"));
+  EXPECT_NE(log.find(">DownLoad :"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+
+  EXPECT_FALSE(fs::exists(home + "/relative.INI"));
+  Run written = run;
+  written.profile = profile;
+  EXPECT_EQ(ProfileValue(written, "Resume", "ResumeMenuID"), "32780, 32784, 32847,");
+  for (const char* key : {"MainWindow", "MCUStatus", "LogWindow"})
+    EXPECT_EQ(ProfileValue(written, "Resume", key).rfind("44, ", 0), 0u) << key;
+  EXPECT_NE(ProfileValue(written, "DownLoad Hist", "0"), "<absent>");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -122,6 +124,32 @@ TEST_F(AppStartup, PlacementsComeBackAndAMaximizedChildKeepsItsSavedOne) {
   EXPECT_EQ(ProfileValue("Resume", "MCUStatus"), "44, 0, 1, 0, 0, -4, -4, 30, " +
                                                      std::to_string(30 + mcuSize.width()) + ", 20, " +
                                                      std::to_string(20 + mcuSize.height()));
+}
+
+// Places saved on a larger screen come back where they can be seen: the
+// main window on the screen, a child in the window area; the minimized and
+// maximized positions of the records are written back as they were stored.
+TEST_F(AppStartup, PlacesOutsideEveryScreenComeBackOnItAndTheStoredPositionsStay) {
+  WriteProfile(ProfileText("32784, ") +
+               "LogWindow=44, 0, 1, -1, -1, -1, -1, 3000, 3400, 2000, 2300\n"
+               "MainWindow=44, 0, 1, -1, -1, -1, -1, 3000, 3640, 2000, 2480\n");
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(Start());
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(MainFrame().geometry()))
+      << MainFrame().geometry().x() << "," << MainFrame().geometry().y() << " on "
+      << screen.width() << "x" << screen.height();
+  EXPECT_EQ(MainFrame().size(), QSize(640, 480));
+  CChildFrame* logFrame = Frame(*app, ViewKind::kLog);
+  const QRect area = logFrame->mdiArea()->viewport()->rect();
+  EXPECT_TRUE(area.intersects(logFrame->geometry()))
+      << logFrame->geometry().x() << "," << logFrame->geometry().y() << " in " << area.width()
+      << "x" << area.height();
+  ASSERT_TRUE(Close());
+  End();
+  for (const char* key : {"MainWindow", "LogWindow"})
+    EXPECT_EQ(ProfileValue("Resume", key).rfind("44, 0, 1, -1, -1, -1, -1, ", 0), 0u)
+        << key << ": " << ProfileValue("Resume", key);
 }
 
 TEST_F(AppStartup, TheMainFrameRefusesToCloseWhileDeviceEntryIsOn) {

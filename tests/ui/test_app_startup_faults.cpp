@@ -119,8 +119,8 @@ TEST_F(StartupFaults, AScriptModeStartKeepsTheStartupScriptOfTheList) {
 }
 
 // The update breaks off on the line (the closing reply of a RAM write is
-// damaged): its box and status stay, the restart is asked for, and the run
-// ends without the Environment Setting dialog.
+// damaged): its box and status stay, no completion and no restart box
+// follow, and the run ends without the Environment Setting dialog.
 TEST_F(StartupFaults, AFailedFirmwareUpdateEndsTheRun) {
   WriteProfile(ProfileText());
   programmer.AddFault(MakeFault("code=32:sub=00:phase=close:checksum"));
@@ -128,8 +128,7 @@ TEST_F(StartupFaults, AFailedFirmwareUpdateEndsTheRun) {
   ModalAnswers modals({true});
   EXPECT_FALSE(Start({}));
   EXPECT_EQ(modals.titles, std::vector<std::string>{"Firmware update"});
-  EXPECT_EQ(boxes, (std::vector<std::string>{"Download command is failed.",
-                                             "WinKVZ2 is ended. Please reboot KVZ-S2 and application."}));
+  EXPECT_EQ(boxes, std::vector<std::string>{"Download command is failed."});
   EXPECT_EQ(Document().GetStatus(), 0xB700u);
   EXPECT_EQ(app->GetMainFrame(), nullptr);
   End();

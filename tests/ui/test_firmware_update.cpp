@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TransferTestBed.h"
 #include "ui/UiTestSupport.h"
 #include "ui/dialogs/FirmwareUpdateDlg.h"
@@ -104,12 +106,9 @@ TEST_F(FirmwareUpdate, EscBeforeOkSendsNothingAndTheRunGoesOn) {
   EXPECT_EQ(bed.FirmwareTime(), "(absent)");
 }
 
-constexpr char kRebootBox[] =
-    "Information:WinKVZ2 is ended. Please reboot KVZ-S2 and application.";
-
-// A write that fails is a failure: its status stays and is shown, no
-// completion, no firmware time; the run ends all the same, with the
-// request to restart the programmer.
+// A write that fails is a failure: its status stays and its own error is
+// shown, no completion, no firmware time, and no request to restart (that
+// follows only a completed update); the run ends all the same.
 TEST_F(FirmwareUpdate, AFailedWriteIsShownAndStoresNoFirmwareTime) {
   struct Case {
     const char* name;
@@ -136,7 +135,7 @@ TEST_F(FirmwareUpdate, AFailedWriteIsShownAndStoresNoFirmwareTime) {
 
     EXPECT_FALSE(bed.doc.InitialSetting(true));
     EXPECT_EQ(bed.doc.GetStatus(), c.status);
-    EXPECT_EQ(BoxTexts(bed), (std::vector<std::string>{c.box, kRebootBox}));
+    EXPECT_EQ(BoxTexts(bed), std::vector<std::string>{c.box});
     EXPECT_TRUE(bed.doc.m_firmwareUpdateTried);
     EXPECT_EQ(bed.FirmwareTime(), "(absent)");
     EXPECT_EQ(bed.MonitorVersion(), "1.00.16");
@@ -144,8 +143,9 @@ TEST_F(FirmwareUpdate, AFailedWriteIsShownAndStoresNoFirmwareTime) {
   }
 }
 
-// The whole file is checked before the first command: a damaged one is
-// refused with its fault and the programmer receives nothing.
+// The whole file is checked before the first command: a damaged one (or one
+// that cannot be opened) is refused with its fault, the box says that the
+// programmer was not changed, it receives nothing, and the run ends.
 TEST_F(FirmwareUpdate, ADamagedFileIsRefusedAndNothingIsSent) {
   // Lines of the firmware file: 1 S0, 2 to 7 the S2 records from 0xFC0000
   // (the version text in lines 4 and 5), 8 the S8 end record.
@@ -164,6 +164,7 @@ TEST_F(FirmwareUpdate, ADamagedFileIsRefusedAndNothingIsSent) {
        "Line 6: the record is too short or has an odd length."},
       {"cut short", [](auto& l) { l.resize(6); }, "the end record is missing."},
       {"after the end", [](auto& l) { l.push_back(l[6]); }, "Line 9: a record follows the end record."},
+      {"gone", {}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,22 +174,34 @@ TEST_F(FirmwareUpdate, ADamagedFileIsRefusedAndNothingIsSent) {
     const std::string path = bed.HomeFile("KVZS2F.MOT");
     std::vector<std::string> lines = Lines(doc_test::ReadBytes(path));
     ASSERT_EQ(lines.size(), 8u);
-    c.damage(lines);
-    doc_test::WriteBytes(path, Text(lines));
+    if (c.damage) {
+      c.damage(lines);
+      doc_test::WriteBytes(path, Text(lines));
+    }
     ASSERT_TRUE(bed.Start());
     ASSERT_TRUE(bed.doc.m_mcuInfo.hasFirmFile);
+    if (!c.damage) std::filesystem::remove(path);  // after the start found it
     DialogSeen seen;
     UseRealFirmwareDialog(bed, seen, ClickOk);
 
     EXPECT_FALSE(bed.doc.InitialSetting(true));
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.framesDuring, 0u);
-    EXPECT_EQ(bed.doc.GetStatus(), 0x1400u);
-    EXPECT_EQ(boxes, std::vector<std::string>{
-                         "The firmware file is damaged; nothing was sent to KVZ-S2.\n" +
-                         MakeFirmwareFilePath() + "\n" + c.fault});
+    EXPECT_TRUE(bed.doc.m_firmwareUpdateTried);
+    const std::string unchanged = "; nothing was sent to KVZ-S2.\n"
+                                  "The firmware of KVZ-S2 was not changed.\n";
+    if (c.damage) {
+      EXPECT_EQ(bed.doc.GetStatus(), 0x1400u);
+      EXPECT_EQ(boxes, std::vector<std::string>{"The firmware file is damaged" + unchanged +
+                                                MakeFirmwareFilePath() + "\n" + c.fault});
+    } else {
+      EXPECT_EQ(bed.doc.GetStatus(), kStatusFileOpenFailed);
+      EXPECT_EQ(boxes, std::vector<std::string>{"Download command is failed.\n"
+                                                "The firmware file cannot be opened" +
+                                                unchanged + MakeFirmwareFilePath()});
+    }
     EXPECT_EQ(captions, std::vector<std::string>{"Error:"});
-    EXPECT_EQ(BoxTexts(bed), std::vector<std::string>{kRebootBox});
+    EXPECT_TRUE(bed.ui.boxes.empty());  // no request to restart the unchanged programmer
     EXPECT_EQ(bed.FirmwareTime(), "(absent)");
     EXPECT_EQ(bed.emulator.programmer.LineRate(), 9600u);
   }

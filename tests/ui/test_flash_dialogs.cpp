@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -25,9 +26,12 @@
 #include "ui/CommandIds.h"
 #include "ui/LayoutCheck.h"
 #include "ui/dialogs/DeviceCommandDlgs.h"
+#include "ui/dialogs/DeviceMacroDlg.h"
+#include "ui/dialogs/EnvSettingLogic.h"
 #include "ui/dialogs/EraseDlg.h"
 #include "ui/dialogs/FlashCommandDlgs.h"
 #include "ui/dialogs/IdCollationDlg.h"
+#include "ui/dialogs/RamDialogs.h"
 
 namespace {
 
@@ -190,6 +194,128 @@ TEST_F(FlashDialogs, EraseBlankProgramVerifyAndReadTheNormalArea) {
   log = NewLog();
   EXPECT_NE(std::string::npos, log.find(">Read")) << log;
   EXPECT_EQ(block, programmer.ReadRam(0x4000, 0x100));
+}
+
+TEST_F(FlashDialogs, AStartAboveTheEndIsRememberedSavedAndReportedByTheCommand) {
+  StartEntered();
+  Document().m_mcuInfo.inputParamSave = 1;
+  using Make = std::function<std::unique_ptr<CCommandDlg>()>;
+  auto make = [this]<class T>(T*) -> Make {
+    return [this] { return std::make_unique<T>(Document(), &MainFrame()); };
+  };
+  struct Case {
+    const char* name;
+    Make dialog;
+    int start, end;
+    const char* key;  // "" for a dialog that saves nothing
+    std::function<std::string()> remembered;
+  } cases[] = {
+      {"Read", make((CReadDlg*)nullptr), flashctl::ReadNormalStart, flashctl::ReadNormalEnd,
+       "NORMAL Read Addr", [] { return RememberedReadValues().normalStart; }},
+      {"Blank", make((CBlankDlg*)nullptr), flashctl::BlankNormalStart, flashctl::BlankNormalEnd,
+       "NORMAL Blank Addr", [] { return RememberedBlankValues().normalStart; }},
+      {"Verify", make((CVerifyDlg*)nullptr), flashctl::VerifyNormalStart,
+       flashctl::VerifyNormalEnd, "NORMAL Verify Addr",
+       [] { return RememberedVerifyValues().ranges.normalStart; }},
+      {"Program", make((CProgramDlg*)nullptr), flashctl::ProgramNormalStart,
+       flashctl::ProgramNormalEnd, "NORMAL Program Addr",
+       [] { return RememberedProgramValues().ranges.normalStart; }},
+      {"Boot Read", make((CBootReadDlg*)nullptr), rangectl::StartField, rangectl::EndField,
+       "BOOT\tRead Com Addr", [] { return RememberedBootReadValues().start; }},
+      {"CRC sum Read", make((CCrcSumReadDlg*)nullptr), rangectl::StartField, rangectl::EndField,
+       "", [] { return RememberedCrcSumReadValues().start; }},
+      {"Device Macro", make((CDeviceMacroDlg*)nullptr), macroctl::NormalStart,
+       macroctl::NormalEnd, "NORMAL Macro Addr",
+       [] { return RememberedMacroValues().ranges.normalStart; }},
+      {"Fill", make((CFillDlg*)nullptr), ramctl::Start, ramctl::End, "",
+       [] { return RememberedFillValues().start; }},
+  };
+  const std::string section = "F8-UNIT KF8A100";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    beeps = 0;
+    std::unique_ptr<CCommandDlg> dialog = c.dialog();
+    dialog->show();
+    SetText(dialog.get(), c.start, "5000");
+    SetText(dialog.get(), c.end, "4FFF");
+    Click(dialog.get(), 1);
+    const std::string log = NewLog();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(0, beeps);
+    ASSERT_EQ(1u, boxes.size()) << log;
+    EXPECT_EQ("Error:", captions.back());
+    EXPECT_EQ(" Parameter error (04)\n", boxes[0]);
+    EXPECT_NE(std::string::npos, log.find(" Parameter error (04)")) << log;
+    EXPECT_EQ("5000", c.remembered());
+    if (*c.key) EXPECT_EQ("00005000-00004FFF", ProfileValue(section, c.key));
+  }
+}
+
+TEST_F(FlashDialogs, TheAllBlockBlankCheckTakesTheDevicesRangeWhateverItsDisabledFieldsHold) {
+  StartEntered();
+  Document().m_mcuInfo.devices[0].allBlockBlankPresent = 1;
+  RememberedBlankValues().normalStart = "5000";
+  RememberedBlankValues().normalEnd = "";
+  CBlankDlg dialog(Document(), &MainFrame());
+  dialog.show();
+  auto* list = Find<QComboBox>(&dialog, flashctl::BlankTypeList);
+  list->setCurrentIndex(list->findText("All Block Blank"));
+  emit list->activated(list->currentIndex());
+  ASSERT_FALSE(Find<QWidget>(&dialog, flashctl::BlankNormalStart)->isEnabled());
+  Click(&dialog, 1);
+  const std::string log = NewLog();
+  EXPECT_FALSE(dialog.isVisible()) << (boxes.empty() ? log : boxes[0]);
+  EXPECT_EQ(0, beeps);
+  EXPECT_NE(std::string::npos, log.find("00004000H")) << log;
+  EXPECT_NE(std::string::npos, log.find("0000FFFFH")) << log;
+}
+
+TEST_F(FlashDialogs, TheRomProtectTypeEnablesTheProtectBitOfProgramVerifyAndTheMacro) {
+  // KF8A100 has ROM-protect areas but no read-protect check of its own.
+  WriteProfile(ProfileText() + "[F8-UNIT KF8A100]\nROM Protect type=1\nROM Protect status=00000001\n");
+  // The programmer runs the firmware of the firmware file: no update is offered.
+  programmer.WithState([](emu::ProgrammerState& s) { s.monitorVersion = {0x01, 0x10, 0x00}; });
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(Start()) << (boxes.empty() ? "" : boxes[0]);
+  ASSERT_FALSE(Document().m_mcuInfo.HasProtectBitWrite(0));
+  // Whether the protect-bit box of each dialog is enabled.
+  auto protectBoxes = [this] {
+    CProgramDlg program(Document(), &MainFrame());
+    CVerifyDlg verify(Document(), &MainFrame());
+    CDeviceMacroDlg macro(Document(), &MainFrame());
+    return std::vector<bool>{Find<QWidget>(&program, flashctl::ProtectCheck)->isEnabled(),
+                             Find<QWidget>(&verify, flashctl::ProtectCheck)->isEnabled(),
+                             Find<QWidget>(&macro, macroctl::Protect)->isEnabled()};
+  };
+  const std::vector<bool> all(3, true), none(3, false);
+  EXPECT_EQ(all, protectBoxes());  // "Block" saved for the device, read at the start
+
+  // The Environment Setting dialog's ROM protect page, then the Offset
+  // dialog, each accepted once it shows.
+  auto choose = [this](int radio) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, radio, step = 0]() mutable {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible()) return;
+      if (step++ == 0) {
+        Find<QTabWidget>(dialog, envctl::PageTabs)->setCurrentIndex(PAGE_ROM_PROTECT);
+        Click(dialog, radio);
+      } else {
+        timer->deleteLater();
+      }
+      Click(dialog, 1);
+    });
+    timer->start();
+    EXPECT_TRUE(app->OnCommand(ID_ENVIRONMENT));
+  };
+  choose(envctl::ProtectAll);
+  EXPECT_EQ("0", ProfileValue("F8-UNIT KF8A100", "ROM Protect type"));
+  EXPECT_EQ(none, protectBoxes());
+  choose(envctl::ProtectBlock);
+  EXPECT_EQ("1", ProfileValue("F8-UNIT KF8A100", "ROM Protect type"));
+  EXPECT_EQ(all, protectBoxes());
 }
 
 // Block 1 (0x8000) starts locked.

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 #include <set>
 #include <gtest/gtest.h>
 
@@ -159,6 +161,47 @@ TEST_F(FrameDetails, AcceleratorsReachTheirCommandsWhileAChildWindowIsActive) {
             << frame->Title() << ": " << action->text().toStdString() << " takes "
             << key.toString().toStdString();
   }
+}
+
+// The main window's accelerators come before the keys of the script editor
+// and the Log window: Ctrl+A there opens Verify and selects nothing; with
+// Verify disabled the view keeps its key.
+TEST_F(FrameDetails, TheMainWindowsAcceleratorsComeBeforeTheKeysOfTheViews) {
+  WriteProfile(ProfileText("", 115200, "KF8B200"));  // a device without manual entry
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(Start());
+  QCoreApplication::processEvents();  // the start-up script runs
+  MainFrame().show();
+  for (ViewKind kind : {ViewKind::kBatch, ViewKind::kLog}) {
+    auto* view = dynamic_cast<QPlainTextEdit*>(app->FindView(kind));
+    ASSERT_NE(view, nullptr);
+    SCOPED_TRACE(app->FindFrame(kind)->Title());
+    MainFrame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&MainFrame()));
+    view->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    view->moveCursor(QTextCursor::End);
+    Document().m_bPortOpen = true;
+    MainFrame().RefreshCommands();  // as the menus and toolbar are refreshed
+    ASSERT_TRUE(MainFrame().MenuAction(ID_VERIFY)->isEnabled());
+    auto title = std::make_shared<std::string>();  // of the dialog the key opened
+    QTimer::singleShot(0, view, [title] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        *title = dialog->windowTitle().toStdString();
+        dialog->reject();
+      }
+    });
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(*title, "Verify");
+    EXPECT_FALSE(view->textCursor().hasSelection());
+
+    Document().m_bPortOpen = false;  // Verify is disabled now
+    MainFrame().RefreshCommands();
+    ASSERT_FALSE(MainFrame().MenuAction(ID_VERIFY)->isEnabled());
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(view->textCursor().hasSelection());
+  }
+  Document().m_bPortOpen = true;
 }
 
 }  // namespace

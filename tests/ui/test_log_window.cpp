@@ -1,15 +1,20 @@
 // The Log window and the log file: the file is a copy, with CR LF line
 // ends, of the text the window received while it was open; the window's
-// title names it; closing the window closes it; a write error is reported
-// once and ends the file.
+// title names it; its toolbar buttons give their prompts; closing the window
+// closes it; a write error is reported once, until a write succeeds again,
+// and the file stays open.
 #include <QAction>
 #include <QApplication>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "ui/AppTestBed.h"
 #include "ui/CommandIds.h"
 #include "ui/LogView.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -108,15 +113,67 @@ TEST_F(LogWindow, TheFirstWindowShowsTheNewestLineOfTheStartUpText) {
   EXPECT_TRUE(view->viewport()->rect().contains(view->cursorRect()));
 }
 
-TEST_F(LogWindow, AWriteErrorIsReportedOnceAndEndsTheFile) {
+TEST_F(LogWindow, TheToolbarButtonsGiveTheirPromptsInTheStatusBar) {
+  ASSERT_TRUE(Document().StartLogFile(false, ScratchFile("prompts.log")));  // Logoff enabled
+  MainFrame().show();
+  CChildFrame* frame = app->FindFrame(ViewKind::kLog);
+  frame->mdiArea()->setActiveSubWindow(frame);  // in front of the script window
+  QCoreApplication::processEvents();
+  QToolBar* bar = nullptr;
+  for (QObject* w = LogButton(ID_LOGON)->associatedObjects().value(0); w && !bar; w = w->parent())
+    bar = qobject_cast<QToolBar*>(w);
+  ASSERT_NE(bar, nullptr);
+  const struct {
+    DWORD id;
+    const char* prompt;
+  } cases[] = {{ID_LOGON, "Open existing log file."}, {ID_LOGOFF, "Close hte active log file."}};
+  for (const auto& c : cases) {
+    QWidget* button = bar->widgetForAction(LogButton(c.id));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseMove(button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MainFrame().statusBar()->currentMessage() == c.prompt; },
+                                5000))
+        << MainFrame().statusBar()->currentMessage().toStdString();
+  }
+}
+
+TEST_F(LogWindow, AWriteErrorIsReportedOnceUntilAWriteSucceedsAndTheFileStaysOpen) {
   ASSERT_TRUE(Document().StartLogFile(false, "/dev/full"));
   Document().OutputLog("first", true);
   Document().OutputLog("second", true);
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(captions, std::vector<std::string>{"Error:"});
-  EXPECT_FALSE(Document().IsLogFileOpen());
-  EXPECT_EQ(LogTitle(), "KVZ-S2 Log : ");
+  EXPECT_TRUE(Document().IsLogFileOpen());
+  EXPECT_EQ(LogTitle(), "KVZ-S2 Log : /dev/full");
+  EXPECT_TRUE(LogButton(ID_LOGOFF)->isEnabled());
   EXPECT_NE(LogText().find("first\nsecond\n"), std::string::npos);
+}
+
+// A file that cannot grow (a full disk) takes the lines again once it can:
+// the error is shown once per failing stretch.
+TEST_F(LogWindow, AFileThatCanGrowAgainTakesTheLinesAgain) {
+  const std::string path = ScratchFile("full.log");
+  ASSERT_TRUE(Document().StartLogFile(false, path));
+  const std::string filler(4096, 'x');
+  Document().OutputLog(filler, true);
+  {
+    platform_test::FileSizeLimit full(filler.size() + 2);
+    Document().OutputLog("lost one", true);
+    Document().OutputLog("lost two", true);
+  }
+  EXPECT_EQ(boxes.size(), 1u);
+  ASSERT_TRUE(Document().IsLogFileOpen());
+  Document().OutputLog("back", true);
+  EXPECT_EQ(boxes.size(), 1u);
+  {
+    platform_test::FileSizeLimit full(uitest::ReadFile(path).size());
+    Document().OutputLog("lost three", true);
+  }
+  EXPECT_EQ(boxes.size(), 2u);  // failing again after a success: reported again
+  EXPECT_TRUE(Document().StopLogFile());
+  const std::string file = uitest::ReadFile(path);
+  EXPECT_EQ(file.rfind(filler + "\r\n", 0), 0u);
+  EXPECT_NE(file.find("back\r\n"), std::string::npos) << file.substr(filler.size());
 }
 
 }  // namespace

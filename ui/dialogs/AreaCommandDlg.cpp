@@ -120,7 +120,7 @@ void CAreaCommandDlg::OnDefault() {
 
 bool CAreaCommandDlg::CheckInput() {
   FromControls();
-  const InputCheck check = CheckAreaInput(m_ranges, m_area);
+  const InputCheck check = CheckAreaInput(m_ranges, m_area, NormalRangeUsed());
   if (check) return true;
   const int ids[] = {m_controls.normalStart, m_controls.normalEnd, m_controls.bootStart,
                      m_controls.bootEnd};
@@ -134,7 +134,12 @@ void CAreaCommandDlg::accept() {
   const bool done = RunForAreas(m_area, [this](int area) {
     DWORD start = 0;
     DWORD end = 0;
-    AreaRange(m_ranges, area, start, end);
+    if (area == AREA_NORMAL && !NormalRangeUsed()) {
+      start = m_info.GetNormalStart(m_info.selectedDevice);
+      end = m_info.GetNormalEnd(m_info.selectedDevice);
+    } else {
+      AreaRange(m_ranges, area, start, end);
+    }
     if (RunCommand(area, start, end)) return true;
     ShowLastError();
     return false;

@@ -82,6 +82,10 @@ class CAreaCommandDlg : public CCommandDlg {
   virtual void ShowOptions() {}
   virtual void AreaChanged() {}
   virtual SavedFlags FlagsToSave() const { return {m_flags.tReset, 0}; }
+  // FALSE while the chosen command type needs no NORMAL range of its own
+  // (its fields are disabled): they are then neither checked nor sent, and
+  // the command runs over the device's NORMAL range.
+  virtual bool NormalRangeUsed() const { return true; }
 
   void OnNormal();
   void OnBoot();

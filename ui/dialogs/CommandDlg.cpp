@@ -179,9 +179,5 @@ void CCommandDlg::RefuseField(const InputCheck& check, int id) {
     case InputCheck::kNotHex:
       RefuseNotHex(id);
       return;
-    case InputCheck::kStartAboveEnd:
-      ui::ShowMessageBox(StartAboveEndMessage(), ui::kErrorCaption, MessageIcon::kError);
-      FocusEdit(id);
-      return;
   }
 }

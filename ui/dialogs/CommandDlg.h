@@ -112,8 +112,7 @@ class CCommandDlg : public QDialog {
   // "Error:", then the focus on the field.
   void RefuseNotHex(int id);
   // A refused field of an input check: empty, a beep; not a hexadecimal
-  // number, the message; start above end, the parameter error; then the
-  // focus on field `id`.
+  // number, the message; then the focus on field `id`.
   void RefuseField(const InputCheck& check, int id);
 
  private:

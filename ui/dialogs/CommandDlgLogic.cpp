@@ -1,7 +1,5 @@
 #include "ui/dialogs/CommandDlgLogic.h"
 
-#include "link/LinkStatus.h"
-#include "link/LogMessage.h"
 #include "platform/Format.h"
 #include "platform/Strings.h"
 
@@ -42,16 +40,15 @@ InputCheck CheckRangeInput(const std::string& start, const std::string& end) {
   for (int i = 0; i < 2; ++i) {
     if (fields[i]->empty()) return {InputCheck::kEmpty, i};
   }
-  DWORD values[2] = {0, 0};
   for (int i = 0; i < 2; ++i) {
-    if (!ReadHexField(*fields[i], values[i])) return {InputCheck::kNotHex, i};
+    DWORD value = 0;
+    if (!ReadHexField(*fields[i], value)) return {InputCheck::kNotHex, i};
   }
-  if (values[0] > values[1]) return {InputCheck::kStartAboveEnd, 0};
   return {};
 }
 
-InputCheck CheckAreaInput(const AreaRanges& ranges, int area) {
-  if (area == AREA_NORMAL || area == AREA_BOTH) {
+InputCheck CheckAreaInput(const AreaRanges& ranges, int area, bool normalUsed) {
+  if (normalUsed && (area == AREA_NORMAL || area == AREA_BOTH)) {
     if (InputCheck result = CheckRangeInput(ranges.normalStart, ranges.normalEnd); !result)
       return result;
   }
@@ -64,8 +61,6 @@ InputCheck CheckAreaInput(const AreaRanges& ranges, int area) {
   }
   return {};
 }
-
-std::string StartAboveEndMessage() { return ErrorTextOfStatus(kStatusEndBelowStart); }
 
 void AreaRange(const AreaRanges& ranges, int area, DWORD& start, DWORD& end) {
   start = 0;
@@ -112,6 +107,7 @@ void RangeSaver::operator()(const std::string& unitName, const std::string& devi
 void SaveRangeIfAlwaysSaved(const CMcuInfo& info, const AreaRanges& ranges, int area,
                             const RangeSaver& saver, const SavedFlags& flags) {
   if (!info.inputParamSave || !saver) return;
+  if (!CheckAreaInput(ranges, area == AREA_BOOT ? AREA_BOOT : AREA_NORMAL)) return;
   DWORD start = 0;
   DWORD end = 0;
   AreaRange(ranges, area, start, end);

@@ -56,19 +56,19 @@ void SetDeviceDefaultRange(const CMcuInfo& info, int area, AreaRanges& remembere
 
 // Result of an input check: the first field that refuses the input.
 struct InputCheck {
-  enum Problem { kOk, kEmpty, kNotHex, kStartAboveEnd } problem = kOk;
+  enum Problem { kOk, kEmpty, kNotHex } problem = kOk;
   int field = -1;  // index of the field in the order checked
   explicit operator bool() const { return problem == kOk; }
 };
 // One range (0 start, 1 end): an empty field, then one that is not a
-// hexadecimal number, then a start above the end (field 0) refuses.
+// hexadecimal number refuses. The order of start and end is the command's
+// own check: the document reports and logs a start above the end.
 InputCheck CheckRangeInput(const std::string& start, const std::string& end);
 // The NORMAL fields (0 start, 1 end) when the area is 0 or 2, the BOOT fields
-// (2 start, 3 end) when it is 1 or 2, each range as CheckRangeInput.
-InputCheck CheckAreaInput(const AreaRanges& ranges, int area);
-// The message of a refused range: the parameter error of a range whose end
-// lies below its start.
-std::string StartAboveEndMessage();
+// (2 start, 3 end) when it is 1 or 2, each range as CheckRangeInput. NORMAL
+// fields that the chosen command type does not use (`normalUsed` FALSE: the
+// all-block blank check and verify take the device's range) are not checked.
+InputCheck CheckAreaInput(const AreaRanges& ranges, int area, bool normalUsed = true);
 
 // The range of the area as numbers (BOOT for area 1, else NORMAL); the
 // texts must have passed CheckAreaInput.
@@ -105,8 +105,9 @@ class RangeSaver {
       m_save;
 };
 // With "Input parameter is always saved." on, the range of the selected area
-// is written to the selected device's section. The texts are read as the OK
-// check has accepted them.
+// is written to the selected device's section, as long as both of its texts
+// are hexadecimal numbers (fields that the command did not use may hold
+// anything, and then the saved range stays as it was).
 void SaveRangeIfAlwaysSaved(const CMcuInfo& info, const AreaRanges& ranges, int area,
                             const RangeSaver& saver, const SavedFlags& flags = {});
 

@@ -79,7 +79,7 @@ CDeviceMacroDlg::CDeviceMacroDlg(CWinKVZDoc& document, QWidget* parent)
       Control(id)->setEnabled(false);
   }
   // Protect and checksum writing.
-  if (m_info.HasProtectBitWrite(d) || m_info.romProtectBits != 0) {
+  if (m_info.HasProtectBitWrite(d) || m_info.romProtectType != 0) {
     ControlAs<QCheckBox>(Protect)->setChecked(m_protect != 0);
   } else {
     m_protect = 0;

@@ -267,6 +267,7 @@ void EnvSettingLogic::Ok(bool portOpen) {
 
   CurrentSettings.romProtectType = static_cast<int>(m_romProtectStatus & 1);
   CurrentSettings.romProtectStatus = m_romProtectStatus;
+  m_info.romProtectType = CurrentSettings.romProtectType;
   if (!m_info.protectAreas.empty()) {
     m_info.SetRomProtectSelection(m_romProtectStatus);
   } else {

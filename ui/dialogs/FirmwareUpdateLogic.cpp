@@ -8,11 +8,23 @@
 
 int ProgressBarPosition(int position) { return std::clamp(position, 0, 100); }
 
+namespace {
+
+// Follows the reason of a refusal: the programmer was left as it was.
+constexpr char kNothingSent[] = "; nothing was sent to KVZ-S2.\nThe firmware of KVZ-S2 was not changed.\n";
+
+}  // namespace
+
 std::string RefusedFirmwareFileText(const std::string& path, std::size_t line,
                                     const std::string& problem) {
-  std::string text = "The firmware file is damaged; nothing was sent to KVZ-S2.\n" + path + "\n";
+  std::string text = "The firmware file is damaged" + std::string(kNothingSent) + path + "\n";
   if (line != 0) text += platform::Format("Line %u: ", {static_cast<unsigned long>(line)});
   return text + problem + ".";
+}
+
+std::string UnreadableFirmwareFileText(const std::string& path) {
+  return std::string(kFirmwareDownloadFailed) + "\nThe firmware file cannot be opened" +
+         kNothingSent + path;
 }
 
 FirmwareUpdateLogic::FirmwareUpdateLogic(FirmwareUpdateServices services)
@@ -28,7 +40,7 @@ bool FirmwareUpdateLogic::Ok() {
   const hexrec::SRecordFileCheck check = hexrec::CheckSRecordFile(m_services.firmwarePath);
   if (check.problem == hexrec::SRecordFileCheck::kOpenFailed) {
     if (m_services.setStatus) m_services.setStatus(kStatusFileOpenFailed);
-    if (m_services.showError) m_services.showError(kFirmwareDownloadFailed);
+    if (m_services.showError) m_services.showError(UnreadableFirmwareFileText(m_services.firmwarePath));
   } else if (!check) {
     if (m_services.setStatus) m_services.setStatus(hexrec::kStatusSRecordFileRefused);
     if (m_services.showError)

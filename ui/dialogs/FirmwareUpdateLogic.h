@@ -30,9 +30,11 @@ inline constexpr char kFirmwareDownloadFailed[] = "Download command is failed.";
 // either end shows the bar at that end.
 int ProgressBarPosition(int position);
 
-// The box text for a firmware file that is refused before anything is sent.
+// The box texts for a firmware file that is refused before anything is
+// sent: a damaged one (its line and fault), and one that cannot be opened.
 std::string RefusedFirmwareFileText(const std::string& path, std::size_t line,
                                     const std::string& problem);
+std::string UnreadableFirmwareFileText(const std::string& path);
 
 // What the dialog needs from the document.
 struct FirmwareUpdateServices {

@@ -148,6 +148,8 @@ void CBlankDlg::AreaChanged() {
                    Area(), BlankRangeFieldsEnabled(m_info), BlankTypeListUsable(m_info));
 }
 
+bool CBlankDlg::NormalRangeUsed() const { return BlankRangeFieldsEnabled(m_info); }
+
 bool CBlankDlg::RunCommand(int area, DWORD start, DWORD end) {
   if (area == AREA_BOOT) {
     CommandParams block = FlashCommandBlock(kOpBlank, start, end, area);
@@ -290,6 +292,8 @@ void CVerifyDlg::AreaChanged() {
   ShowTypeControls(*this, {VerifyNormalStart, VerifyNormalEnd, VerifyTypeLabel, VerifyTypeList},
                    Area(), VerifyRangeFieldsEnabled(m_info), VerifyTypeListUsable(m_info));
 }
+
+bool CVerifyDlg::NormalRangeUsed() const { return VerifyRangeFieldsEnabled(m_info); }
 
 bool CVerifyDlg::RunCommand(int area, DWORD start, DWORD end) {
   CommandParams block = FlashCommandBlock(kOpVerify, start, end, area, &m_flags);

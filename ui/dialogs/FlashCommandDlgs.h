@@ -76,6 +76,7 @@ class CBlankDlg : public CAreaCommandDlg {
  protected:
   bool RunCommand(int area, DWORD start, DWORD end) override;
   void AreaChanged() override;
+  bool NormalRangeUsed() const override;
 
  private:
   void FillTypeList();
@@ -117,6 +118,7 @@ class CVerifyDlg : public COptionAreaDlg {
  protected:
   bool RunCommand(int area, DWORD start, DWORD end) override;
   void AreaChanged() override;
+  bool NormalRangeUsed() const override;
 
  private:
   void FillTypeList();

@@ -456,11 +456,9 @@ bool CSetRamDataDlg::CheckInput() {
   m_messageShown = false;
   if (Text(SetAddress).empty() || Text(SetData).empty()) return false;
   if (!CRamCommandDlg::CheckInput()) return false;
-  if (Value(SetData) <= CellDataMask(m_width)) return true;
-  ui::ShowMessageBox(kDataTooWideMessage, ui::kErrorCaption, MessageIcon::kError);
-  m_messageShown = true;
-  FocusEdit(SetData);
-  return false;
+  // A 9-bit or 10-bit value beyond the cell: the beep of OK, and the focus
+  // stays where it is.
+  return Value(SetData) <= CellDataMask(m_width);
 }
 
 bool CSetRamDataDlg::RunCommand() {

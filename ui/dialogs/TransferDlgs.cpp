@@ -1,11 +1,13 @@
 #include "ui/dialogs/TransferDlgs.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "operations/WinKVZDoc.h"
@@ -28,6 +30,37 @@ T* WithId(T* widget, int id) {
   return widget;
 }
 
+// Characters of the file-name field: room for a full path as users keep
+// their HEX files in project folders, and no wider whatever the history
+// holds.
+constexpr int kFileNameChars = 60;
+
+// The file-name combo of the history: as wide as its field, whatever the
+// entries; a long entry is shortened in the middle in the list (its start
+// and its file name stay), and its tool tip shows it whole.
+class HistoryCombo : public QComboBox {
+ public:
+  explicit HistoryCombo(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(kFileNameChars);
+    setItemDelegate(new QStyledItemDelegate(this));
+    view()->setTextElideMode(Qt::ElideMiddle);
+    view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  void AddEntry(const QString& entry) {
+    addItem(entry);
+    setItemData(count() - 1, entry, Qt::ToolTipRole);
+  }
+  void showPopup() override {
+    QComboBox::showPopup();
+    // The list is no wider than the field.
+    QWidget* popup = view()->window();
+    if (popup != window() && popup->width() > width()) popup->resize(width(), popup->height());
+  }
+};
+
 }  // namespace
 
 UploadValues& RememberedUploadValues() {
@@ -47,12 +80,7 @@ CFileTransferDlg::CFileTransferDlg(int templateId, const char* caption, CWinKVZD
   m_grid->setColumnStretch(1, 1);
   layout->addLayout(m_grid);
   auto* label = new QLabel("File Name(&F):", this);
-  m_combo = WithId(new QComboBox(this), FileNameCombo);
-  m_combo->setEditable(true);
-  m_combo->setInsertPolicy(QComboBox::NoInsert);
-  m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  // Room for a full path as users keep their HEX files in project folders.
-  m_combo->setMinimumWidth(m_combo->fontMetrics().horizontalAdvance(QString(60, 'x')));
+  m_combo = WithId(new HistoryCombo(this), FileNameCombo);
   label->setBuddy(m_combo);
   auto* browse = WithId(new QPushButton("&Browse...", this), Browse);
   browse->setAutoDefault(false);
@@ -82,7 +110,8 @@ void CFileTransferDlg::SetFileName(const std::string& name) {
 void CFileTransferDlg::FillCombo() {
   const QString typed = m_combo->currentText();
   m_combo->clear();
-  for (const std::string& entry : m_history) m_combo->addItem(ToQt(entry));
+  for (const std::string& entry : m_history)
+    static_cast<HistoryCombo*>(m_combo)->AddEntry(ToQt(entry));
   m_combo->setEditText(typed);
 }
 
