@@ -61,6 +61,7 @@ bool CProgrammerLink::SendFrame(const std::string& frame, std::size_t length) {
     return false;
   };
   if (!IsUsbActive()) {
+    LeaveDataPhase();  // else the programmer takes the frame as data
     if (!Write(frame.data(), static_cast<DWORD>(n))) return failed(kStatusSendFailed);
     SetLastSentFrame(frame.substr(0, n));
     return true;
@@ -290,6 +291,37 @@ bool CProgrammerLink::ReadPipe(WORD* cells, DWORD count) {
 
 // ---- Data phases ----
 
+void CProgrammerLink::MarkDataPhaseOpen() {
+  m_dataPhaseOpen = true;
+  m_dataPhaseBrokeAt = platform::TickCount();
+}
+
+void CProgrammerLink::LeaveDataPhase() {
+  if (!m_dataPhaseOpen) return;
+  m_dataPhaseOpen = false;
+  if (IsUsbActive() || !IsOpen()) return;
+  // The programmer's phase ends its data time-out after the last byte it
+  // took, which was no later than the break; a byte it sends meanwhile (a
+  // reply that comes late) shows it went into the phase only then.
+  constexpr std::uint32_t kMarginMs = 500;
+  constexpr std::uint32_t kLookMs = 50;
+  const std::uint32_t quiet = m_programmerDataTimeout + kMarginMs;
+  const std::uint32_t started = platform::TickCount();
+  std::uint32_t since = m_dataPhaseBrokeAt;
+  for (;;) {
+    platform::LineStatus queue;
+    if (ClearError(nullptr, &queue) && queue.inQueue > 0) {
+      Purge(kPurgeRxClear);
+      since = platform::TickCount();
+    }
+    const std::uint32_t silent = platform::TicksSince(since);
+    const std::uint32_t waited = platform::TicksSince(started);
+    if (silent >= quiet || waited >= 2 * quiet) break;
+    platform::Sleep(std::min({kLookMs, quiet - silent, 2 * quiet - waited}));
+  }
+  Purge(kPurgeRxClear | kPurgeTxClear);
+}
+
 namespace {
 
 // The chunks of a USB data phase of n bytes: 256-byte chunks, then the
@@ -328,7 +360,7 @@ bool CProgrammerLink::SendRamDataBinary(DWORD count) {
   if (!IsUsbActive()) {
     if (!Write(m_sendBuffer.get(), count)) {
       m_status = kStatusSendFailed;
-      m_dataPhaseOpen = true;
+      MarkDataPhaseOpen();
       return false;
     }
     m_status = 0;
@@ -386,7 +418,7 @@ bool CProgrammerLink::EndRamWrite() {
   std::string reply;
   const bool received = ReceiveReply(reply, true);
   // No closing reply in time: data may still be missing.
-  if (!received && StatusClass(m_status) == StatusClass(kStatusReplyTimeout)) m_dataPhaseOpen = true;
+  if (!received && StatusClass(m_status) == StatusClass(kStatusReplyTimeout)) MarkDataPhaseOpen();
   return received;
 }
 
