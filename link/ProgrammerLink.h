@@ -147,6 +147,14 @@ class CProgrammerLink : public CSerialPort {
   void LeaveDataPhase();
   // Sets m_dataPhaseOpen and notes when.
   void MarkDataPhaseOpen();
+  // Before a frame goes out on RS-232C: a port whose line hung up is opened
+  // again on its device file at the line settings in force (ReopenLine), a
+  // data phase that broke off is left, and the programmer must answer a
+  // system-version read there. FALSE when the device file cannot be opened
+  // (0xB000) or the programmer does not answer (the status of that read),
+  // with the reason for the error text (SetLineFailureReason); the port
+  // stays lost, so the next frame tries again. TRUE at once otherwise.
+  bool RestoreLine();
   bool ReceiveRamDataSerial(WORD* cells, DWORD count);
   bool ReceiveRamDataUsb(WORD* cells, DWORD count);
   bool EndRamWrite();

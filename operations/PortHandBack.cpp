@@ -18,7 +18,7 @@ void CWinKVZDoc::LeaveDataPhase() {
 
 std::string CWinKVZDoc::WithPortError(const std::string& message) const {
   const std::string& detail = m_link.PortErrorText();
-  if (detail.empty()) return message;
+  if (detail.empty() || message.find(detail) != std::string::npos) return message;
   return message + (!message.empty() && message.back() == '\n' ? " " : "\n ") + detail;
 }
 
