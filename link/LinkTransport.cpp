@@ -337,23 +337,17 @@ void CProgrammerLink::LeaveDataPhase() {
   m_dataPhaseOpen = false;
   if (IsUsbActive() || !IsOpen()) return;
   // The programmer's phase ends its data time-out after the last byte it
-  // took, which was no later than the break; a byte it sends meanwhile (a
-  // reply that comes late) shows it went into the phase only then.
+  // took, which was no later than the break. A byte it sent meanwhile (a
+  // reply that came late) shows it went into the phase only then: the
+  // silence is waited once more, in all at most twice.
   constexpr std::uint32_t kMarginMs = 500;
-  constexpr std::uint32_t kLookMs = 50;
   const std::uint32_t quiet = m_programmerDataTimeout + kMarginMs;
-  const std::uint32_t started = platform::TickCount();
-  std::uint32_t since = m_dataPhaseBrokeAt;
-  for (;;) {
-    platform::LineStatus queue;
-    if (ClearError(nullptr, &queue) && queue.inQueue > 0) {
-      Purge(kPurgeRxClear);
-      since = platform::TickCount();
-    }
-    const std::uint32_t silent = platform::TicksSince(since);
-    const std::uint32_t waited = platform::TicksSince(started);
-    if (silent >= quiet || waited >= 2 * quiet) break;
-    platform::Sleep(std::min({kLookMs, quiet - silent, 2 * quiet - waited}));
+  const std::uint32_t silent = platform::TicksSince(m_dataPhaseBrokeAt);
+  platform::Sleep(silent < quiet ? quiet - silent : 0);
+  platform::LineStatus queue;
+  if (ClearError(nullptr, &queue) && queue.inQueue > 0) {
+    Purge(kPurgeRxClear);
+    platform::Sleep(quiet);
   }
   Purge(kPurgeRxClear | kPurgeTxClear);
 }

@@ -140,8 +140,8 @@ class CProgrammerLink : public CSerialPort {
   // Brings the programmer out of a RAM write that broke off inside its data
   // phase (m_dataPhaseOpen): on RS-232C the line stays silent until the
   // programmer has surely given the phase up (its data time-out and a
-  // margin, counted from the break or from the last byte it sent since,
-  // at most twice that in all), then both directions are purged. Every
+  // margin from the break; once more when it sent something meanwhile),
+  // then both directions are purged. Every
   // frame sent over RS-232C does this first. Nothing when no phase is open;
   // over USB only the mark goes (a new frame ends the phase there).
   void LeaveDataPhase();
