@@ -41,9 +41,11 @@ class AppEndToEnd : public ::testing::Test {
     fs::permissions(work_ / "run", fs::perms::owner_all);
     home_ = MakeHome("home", true);
     emulator_.setProgram(KVZS2_EMULATOR_PROGRAM);
-    emulator_.setArguments({"--pty-link", Q(work_ / "tty"), "--socket", Q(work_ / "usb.sock"),
-                            "--home", Q(home_), "--tbl-dir", Q(home_ + "/TBL"),
-                            "--monitor-version", "1.10.00", "--log", Q(work_ / "emulator.log")});
+    emulator_.setArguments(QStringList{"--pty-link", Q(work_ / "tty"), "--socket",
+                                       Q(work_ / "usb.sock"), "--home", Q(home_), "--tbl-dir",
+                                       Q(home_ + "/TBL"), "--monitor-version", "1.10.00", "--log",
+                                       Q(work_ / "emulator.log")}
+                           << EmulatorOptions());
     emulator_.setProcessChannelMode(QProcess::MergedChannels);
     emulator_.start();
     ASSERT_TRUE(emulator_.waitForStarted(kWaitMs));
@@ -53,6 +55,9 @@ class AppEndToEnd : public ::testing::Test {
     ASSERT_NE(out.find("RS-232C:"), std::string::npos) << out;
   }
   void TearDown() override { StopEmulator(); }
+
+  // Further options of the emulator program (faults to commit).
+  virtual QStringList EmulatorOptions() const { return {}; }
 
   void StopEmulator() {
     if (emulator_.state() == QProcess::NotRunning) return;
@@ -336,6 +341,58 @@ TEST_F(ScriptEndToEnd, AFailedVerifyInQuitOnErrorModeEndsWithFailure) {
   EXPECT_NE(text.find("erify"), std::string::npos) << errors_;
   EXPECT_NE(log.find(text), std::string::npos) << errors_ << log;
 }
+
+// The line hangs up under a download or an upload (the emulator drops its
+// terminal and serves a new one behind the same link, as a USB serial
+// adapter plugged in again): that job fails, the commands after it work,
+// and the end of the run sets the programmer back to 9600 baud.
+struct HangUpCase {
+  const char* name;
+  const char* fault;
+  const char* lines;  // after OPE MODE DISREGARD; the first one fails
+  int finished;       // jobs that finish after it
+};
+void PrintTo(const HangUpCase& c, std::ostream* os) { *os << c.name; }
+
+class HangUpEndToEnd : public ScriptEndToEnd, public ::testing::WithParamInterface<HangUpCase> {
+ protected:
+  QStringList EmulatorOptions() const override { return {"--fault", GetParam().fault}; }
+};
+
+const HangUpCase kHangUps[] = {
+    {"Download", "code=32:sub=00:skip=1:drop:times=1",  // the map file's write passes
+     "DL,image.hex\r\nMR,4000,B\r\nDL,image.hex\r\nUL,result.hex,4000,40FF,I\r\n", 3},
+    {"Upload", "code=32:sub=01:drop:times=1",
+     "UL,first.hex,4000,40FF,I\r\nMR,4000,B\r\nDL,image.hex\r\nUL,result.hex,4000,40FF,I\r\n", 3},
+    {"LastJob", "code=32:sub=01:drop:times=1", "UL,first.hex,4000,40FF,I\r\n", 0},
+};
+
+TEST_P(HangUpEndToEnd, TheNextCommandsAndTheEndOfTheRunReachTheProgrammer) {
+  const HangUpCase& c = GetParam();
+  InstallScript(std::string("LOGON,line.log\r\nOPE MODE DISREGARD\r\n") + c.lines + "LOGOFF\r\nQT\r\n");
+  EXPECT_EQ(RunScript(c.name), 0) << messages_ << errors_;
+  const std::string log = ReadBytes(home_ + "/line.log");
+  const std::size_t failed = log.find(" An error occurred in reception.");
+  ASSERT_NE(failed, std::string::npos) << log;
+  int finished = 0;
+  for (std::size_t at = log.find("*** finished ***", failed); at != std::string::npos;
+       at = log.find("*** finished ***", at + 1))
+    ++finished;
+  EXPECT_EQ(finished, c.finished) << log;
+  EXPECT_FALSE(fs::exists(home_ + "/first.hex"));
+  if (c.finished > 0) {
+    const std::string image = Image();
+    EXPECT_NE(ReadBytes(home_ + "/result.hex").find(image.substr(0, image.find('\n') + 1)),
+              std::string::npos);
+  }
+  StopEmulator();
+  const std::string rates = ReadBytes(work_ / "emulator.log");
+  EXPECT_NE(rates.find("line rate 115200\n"), std::string::npos) << rates;
+  EXPECT_NE(rates.find("stopped: line rate 9600,"), std::string::npos) << rates;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, HangUpEndToEnd, ::testing::ValuesIn(kHangUps),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The program does its main job: a HEX file goes into programmer RAM, the
 // device is erased, blank-checked, programmed and verified, read back into
