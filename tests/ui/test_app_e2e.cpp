@@ -344,35 +344,44 @@ TEST_F(ScriptEndToEnd, AFailedVerifyInQuitOnErrorModeEndsWithFailure) {
 
 // The line hangs up under a download or an upload (the emulator drops its
 // terminal and serves a new one behind the same link, as a USB serial
-// adapter plugged in again): that job fails, the commands after it work,
-// and the end of the run sets the programmer back to 9600 baud.
-struct HangUpCase {
+// adapter plugged in again), or a download's first reply is damaged or late
+// and leaves the programmer in its data phase: that job fails, the commands
+// after it work, and the end of the run sets the programmer back to 9600
+// baud.
+struct BrokenJobCase {
   const char* name;
   const char* fault;
   const char* lines;  // after OPE MODE DISREGARD; the first one fails
   int finished;       // jobs that finish after it
+  const char* error = " An error occurred in reception.";  // the failed job's
 };
-void PrintTo(const HangUpCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenJobCase& c, std::ostream* os) { *os << c.name; }
 
-class HangUpEndToEnd : public ScriptEndToEnd, public ::testing::WithParamInterface<HangUpCase> {
+class BrokenJobEndToEnd : public ScriptEndToEnd, public ::testing::WithParamInterface<BrokenJobCase> {
  protected:
   QStringList EmulatorOptions() const override { return {"--fault", GetParam().fault}; }
 };
 
-const HangUpCase kHangUps[] = {
+const BrokenJobCase kBrokenJobs[] = {
     {"Download", "code=32:sub=00:skip=1:drop:times=1",  // the map file's write passes
      "DL,image.hex\r\nMR,4000,B\r\nDL,image.hex\r\nUL,result.hex,4000,40FF,I\r\n", 3},
     {"Upload", "code=32:sub=01:drop:times=1",
      "UL,first.hex,4000,40FF,I\r\nMR,4000,B\r\nDL,image.hex\r\nUL,result.hex,4000,40FF,I\r\n", 3},
     {"LastJob", "code=32:sub=01:drop:times=1", "UL,first.hex,4000,40FF,I\r\n", 0},
+    {"DamagedDownloadReply", "code=32:sub=00:skip=1:checksum:times=1",
+     "DL,image.hex\r\nMR,4000,B\r\nDL,image.hex\r\nUL,result.hex,4000,40FF,I\r\n", 3,
+     " Checksum of received data is unjust."},
+    {"LateDownloadReply", "code=32:sub=00:skip=1:delay=6000:times=1",
+     "DL,image.hex\r\nMR,4000,B\r\nDL,image.hex\r\nUL,result.hex,4000,40FF,I\r\n", 3,
+     " Communication did time-out."},
 };
 
-TEST_P(HangUpEndToEnd, TheNextCommandsAndTheEndOfTheRunReachTheProgrammer) {
-  const HangUpCase& c = GetParam();
+TEST_P(BrokenJobEndToEnd, TheNextCommandsAndTheEndOfTheRunReachTheProgrammer) {
+  const BrokenJobCase& c = GetParam();
   InstallScript(std::string("LOGON,line.log\r\nOPE MODE DISREGARD\r\n") + c.lines + "LOGOFF\r\nQT\r\n");
   EXPECT_EQ(RunScript(c.name), 0) << messages_ << errors_;
   const std::string log = ReadBytes(home_ + "/line.log");
-  const std::size_t failed = log.find(" An error occurred in reception.");
+  const std::size_t failed = log.find(c.error);
   ASSERT_NE(failed, std::string::npos) << log;
   int finished = 0;
   for (std::size_t at = log.find("*** finished ***", failed); at != std::string::npos;
@@ -391,7 +400,7 @@ TEST_P(HangUpEndToEnd, TheNextCommandsAndTheEndOfTheRunReachTheProgrammer) {
   EXPECT_NE(rates.find("stopped: line rate 9600,"), std::string::npos) << rates;
 }
 
-INSTANTIATE_TEST_SUITE_P(Drops, HangUpEndToEnd, ::testing::ValuesIn(kHangUps),
+INSTANTIATE_TEST_SUITE_P(LineFaults, BrokenJobEndToEnd, ::testing::ValuesIn(kBrokenJobs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The program does its main job: a HEX file goes into programmer RAM, the
