@@ -2,7 +2,6 @@
 // data phase that broke off, back to 9600 baud, port closed.
 #include "link/LinkStatus.h"
 #include "operations/WinKVZDoc.h"
-#include "platform/Clock.h"
 
 namespace {
 
