@@ -204,6 +204,7 @@ bool CProgrammerLink::ReceiveReplySerial(std::string& reply, char start, char en
 }
 
 bool CProgrammerLink::RestoreLine() {
+  if (m_checkingLine) return true;  // the check's own frame
   const std::string port = platform::Format("COM%d", {static_cast<int>(m_portNumber)});
   if (IsLineLost() && !ReopenLine()) {
     m_status = kStatusSetupFailed;
@@ -218,8 +219,10 @@ bool CProgrammerLink::RestoreLine() {
   const DWORD timeout = m_serialReplyTimeout;
   m_serialReplyTimeout = kLineCheckTimeoutMs;
   std::string reply;
+  m_checkingLine = true;
   const bool sent = PacketReadSystemVersion();
   const bool answers = sent && (ReceiveReply(reply, true) || !IsLineFailure(m_status));
+  m_checkingLine = false;
   m_expectedEcho = echo;
   m_serialReplyTimeout = timeout;
   if (answers) return true;

@@ -669,6 +669,7 @@ class CProgrammerLink : public CSerialPort {
   // no byte for this long (tests of a faster emulator shorten it).
   static constexpr DWORD kProgrammerDataTimeoutMs = 10000;
   DWORD m_programmerDataTimeout = kProgrammerDataTimeoutMs;
+  bool m_checkingLine = false;  // RestoreLine's own exchange is under way
   std::unique_ptr<BYTE[]> m_sendBuffer;  // kSendBufferSize bytes of a sending data phase
   int m_lockStatus = 0;            // lock-bit state of the last block-set command
   int m_bpStatus = 0;              // protect-bit state of the last B.P. bit command
