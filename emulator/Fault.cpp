@@ -46,9 +46,11 @@ bool ParseFault(std::string_view text, Fault& fault, std::string& error) {
     if (key == "code" || key == "sub") {
       if (!hasValue || !Hex(value, 0xFF, n)) return bad("a byte in hexadecimal is expected");
       (key == "code" ? f.code : f.sub) = static_cast<int>(n);
-    } else if (key == "frame" || key == "times") {
+    } else if (key == "frame" || key == "times" || key == "skip") {
       if (!hasValue || !Dec(value, n) || n == 0) return bad("a positive number is expected");
-      if (key == "frame") f.frame = n; else f.times = static_cast<int>(n);
+      if (key == "frame") f.frame = n;
+      else if (key == "skip") f.skip = n;
+      else f.times = static_cast<int>(n);
     } else if (key == "phase") {
       std::string v = platform::ToLower(platform::Trim(value));
       if (v != "reply" && v != "close") return bad("phase is 'reply' or 'close'");
@@ -98,6 +100,7 @@ std::string DescribeFault(const Fault& f) {
   if (f.frame) parts.push_back("frame=" + std::to_string(f.frame));
   if (f.closing) parts.push_back("phase=close");
   if (f.times >= 0) parts.push_back("times=" + std::to_string(f.times));
+  if (f.skip) parts.push_back("skip=" + std::to_string(f.skip));
   if (f.delayMs) parts.push_back("delay=" + std::to_string(f.delayMs));
   if (f.silence) parts.push_back("silence");
   if (f.wrongEcho) parts.push_back("echo");

@@ -10,6 +10,7 @@
 //              phase=close   the closing reply of a data phase instead of the
 //                            first reply (phase=reply is the default)
 //              times=N       fires N times, then never again (default: always)
+//              skip=N        the first N frames it matches pass untouched
 //   actions    delay=MS      the reply leaves MS milliseconds late
 //              silence       no reply at all
 //              echo          the first-parameter echo is wrong
@@ -34,6 +35,7 @@ struct Fault {
   std::uint32_t frame = 0;     // 0: any frame
   bool closing = false;        // the closing reply of a data phase
   int times = -1;              // -1: unlimited
+  std::uint32_t skip = 0;      // matching frames let pass before it fires
   // Actions.
   std::uint32_t delayMs = 0;
   bool silence = false;
@@ -45,8 +47,10 @@ struct Fault {
   std::string garbage;         // empty: none
   int cut = -1;                // -1: none; 0: half of the reply
   int status = -1;             // -1: none
-  // How often the fault has fired (kept by the programmer).
+  // How often the fault has fired, and how many frames it let pass (kept
+  // by the programmer).
   int fired = 0;
+  std::uint32_t skipped = 0;
 
   // True when the command is not carried out at all (no reply of it).
   bool Suppresses() const { return silence || drop || status >= 0; }

@@ -130,6 +130,10 @@ std::vector<Fault*> Programmer::MatchFaults_(std::uint32_t frame, int code, int 
     if (f.frame && f.frame != frame) continue;
     if (f.code >= 0 && f.code != code) continue;
     if (f.sub >= 0 && f.sub != first) continue;
+    if (f.skipped < f.skip) {
+      ++f.skipped;
+      continue;
+    }
     ++f.fired;
     hits.push_back(&f);
   }

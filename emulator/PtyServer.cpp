@@ -290,7 +290,8 @@ bool PtyServer::Send_(const std::uint8_t* bytes, std::size_t count) {
       if (!WriteAll_(bytes + done, due - done)) return false;
       done = due;
     } else {
-      std::this_thread::sleep_until(start + byteTime * done);
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(start + byteTime * done - Clock::now());
+      if (!WaitToWrite_(false, static_cast<int>(std::max<long long>(left.count(), 0)))) return false;
     }
   }
   return true;
@@ -307,10 +308,25 @@ bool PtyServer::WriteAll_(const std::uint8_t* bytes, std::size_t count) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    pollfd fds[2] = {{master_, POLLOUT, 0}, {stop_[0], POLLIN, 0}};
-    if (poll(fds, 2, 100) > 0 && (fds[1].revents & POLLIN)) return false;
+    if (!WaitToWrite_(true, 100)) return false;
   }
   return true;
+}
+
+bool PtyServer::WaitToWrite_(bool untilWritable, int timeoutMs) {
+  pollfd fds[2] = {{master_, static_cast<short>(POLLIN | (untilWritable ? POLLOUT : 0)), 0},
+                   {stop_[0], POLLIN, 0}};
+  const int r = poll(fds, 2, timeoutMs);
+  if (r > 0 && (fds[1].revents & POLLIN)) return false;
+  if (r > 0 && (fds[0].revents & POLLIN)) {
+    // What the host sends meanwhile (acknowledge bytes of a read) is taken
+    // off the line, so that its writes never stall on a full terminal; the
+    // bytes wait for the data phase or the frame scanner.
+    std::uint8_t buf[4096];
+    const ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) input_.insert(input_.end(), buf, buf + n);
+  }
+  return !stopping_;
 }
 
 int PtyServer::DataTimeout_() const {

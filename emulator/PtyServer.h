@@ -58,6 +58,10 @@ class PtyServer {
   bool SleepFor_(std::uint32_t ms);
   bool Send_(const std::uint8_t* bytes, std::size_t count);
   bool WriteAll_(const std::uint8_t* bytes, std::size_t count);
+  // Waits up to `timeoutMs` (until the terminal takes more bytes when
+  // `untilWritable`), reading the host's input meanwhile into input_.
+  // FALSE when stopping.
+  bool WaitToWrite_(bool untilWritable, int timeoutMs);
   void SetSpeed_(std::uint32_t rate);
   unsigned BitsPerByte_() const;
   int DataTimeout_() const;

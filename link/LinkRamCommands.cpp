@@ -148,12 +148,12 @@ bool CProgrammerLink::BeginRamWrite(DWORD start, DWORD length, bool check) {
   if (check && !CheckRamRange(0, start, start + length - 1)) return Failed(*this);
   SetTimeouts(0, 0, kTimeoutRamTransfer, 0, 0);
   if (!PacketBeginRamWrite(start, length)) {
-    if (IsLineFailure(m_status)) m_dataPhaseOpen = true;
+    if (IsLineFailure(m_status)) MarkDataPhaseOpen();
     return Failed(*this);
   }
   std::string reply;
   if (!ReceiveReply(reply, false)) {
-    if (IsLineFailure(m_status)) m_dataPhaseOpen = true;
+    if (IsLineFailure(m_status)) MarkDataPhaseOpen();
     CloseUsb();
     return Failed(*this);
   }

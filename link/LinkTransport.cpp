@@ -13,8 +13,10 @@
 
 #include "device/McuInfo.h"
 #include "link/LinkHost.h"
+#include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
 #include "usb/ProgrammerUsbId.h"
 
 namespace {
@@ -28,6 +30,8 @@ constexpr BYTE kUsbReadPipe = 0;
 constexpr char kUsbNotConnectedText[] = "USB: no KVZ-S2 is connected (or it cannot be opened).";
 constexpr char kUsbNoAnswerText[] = "USB: the KVZ-S2 does not answer.";
 constexpr DWORD kEndRamWriteTimeout = 5000;
+// The programmer's answer on a line opened again after a hang-up.
+constexpr DWORD kLineCheckTimeoutMs = 2000;
 // A text of hexadecimal pairs fills the send buffer up to this many bytes.
 constexpr std::size_t kMaxHexDataBytes = CProgrammerLink::kSendBufferSize - 1;
 
@@ -60,7 +64,10 @@ bool CProgrammerLink::SendFrame(const std::string& frame, std::size_t length) {
     m_status = status;
     return false;
   };
+  SetLineFailureReason("");
   if (!IsUsbActive()) {
+    if (!RestoreLine()) return failed(m_status);
+    LeaveDataPhase();  // else the programmer takes the frame as data
     if (!Write(frame.data(), static_cast<DWORD>(n))) return failed(kStatusSendFailed);
     SetLastSentFrame(frame.substr(0, n));
     return true;
@@ -196,6 +203,38 @@ bool CProgrammerLink::ReceiveReplySerial(std::string& reply, char start, char en
   return fail(true);
 }
 
+bool CProgrammerLink::RestoreLine() {
+  if (m_checkingLine) return true;  // the check's own frame
+  const std::string port = platform::Format("COM%d", {static_cast<int>(m_portNumber)});
+  if (IsLineLost() && !ReopenLine()) {
+    m_status = kStatusSetupFailed;
+    SetLineFailureReason(port + " hung up and cannot be opened again (" + m_portError + ").");
+    return false;
+  }
+  if (!m_lineReopened) return true;
+  m_lineReopened = false;
+  LeaveDataPhase();
+  // The frame being sent keeps its echo and its reply time-out.
+  const DWORD echo = m_expectedEcho;
+  const DWORD timeout = m_serialReplyTimeout;
+  m_serialReplyTimeout = kLineCheckTimeoutMs;
+  std::string reply;
+  m_checkingLine = true;
+  const bool sent = PacketReadSystemVersion();
+  const bool answers = sent && (ReceiveReply(reply, true) || !IsLineFailure(m_status));
+  m_checkingLine = false;
+  m_expectedEcho = echo;
+  m_serialReplyTimeout = timeout;
+  if (answers) return true;
+  m_lineLost = true;
+  DWORD rate = 0;
+  GetState(&rate, nullptr, nullptr, nullptr);
+  SetLineFailureReason(platform::Format(
+      "%s hung up and was opened again, but the programmer does not answer at %d baud.",
+      {port, static_cast<int>(rate)}));
+  return false;
+}
+
 bool CProgrammerLink::ReadSerialBytes(void* destination, DWORD count, DWORD* countRead) {
   DWORD got = 0;
   const bool ok = ReadQueued(*this, destination, count, count, got);
@@ -290,6 +329,32 @@ bool CProgrammerLink::ReadPipe(WORD* cells, DWORD count) {
 
 // ---- Data phases ----
 
+void CProgrammerLink::MarkDataPhaseOpen() {
+  m_dataPhaseOpen = true;
+  m_dataPhaseBrokeAt = platform::TickCount();
+}
+
+void CProgrammerLink::LeaveDataPhase() {
+  if (!m_dataPhaseOpen) return;
+  if (!IsUsbActive() && IsLineLost() && !ReopenLine()) return;  // the next frame tries again
+  m_dataPhaseOpen = false;
+  if (IsUsbActive() || !IsOpen()) return;
+  // The programmer's phase ends its data time-out after the last byte it
+  // took, which was no later than the break. A byte it sent meanwhile (a
+  // reply that came late) shows it went into the phase only then: the
+  // silence is waited once more, in all at most twice.
+  constexpr std::uint32_t kMarginMs = 500;
+  const std::uint32_t quiet = m_programmerDataTimeout + kMarginMs;
+  const std::uint32_t silent = platform::TicksSince(m_dataPhaseBrokeAt);
+  platform::Sleep(silent < quiet ? quiet - silent : 0);
+  platform::LineStatus queue;
+  if (ClearError(nullptr, &queue) && queue.inQueue > 0) {
+    Purge(kPurgeRxClear);
+    platform::Sleep(quiet);
+  }
+  Purge(kPurgeRxClear | kPurgeTxClear);
+}
+
 namespace {
 
 // The chunks of a USB data phase of n bytes: 256-byte chunks, then the
@@ -328,7 +393,7 @@ bool CProgrammerLink::SendRamDataBinary(DWORD count) {
   if (!IsUsbActive()) {
     if (!Write(m_sendBuffer.get(), count)) {
       m_status = kStatusSendFailed;
-      m_dataPhaseOpen = true;
+      MarkDataPhaseOpen();
       return false;
     }
     m_status = 0;
@@ -386,7 +451,7 @@ bool CProgrammerLink::EndRamWrite() {
   std::string reply;
   const bool received = ReceiveReply(reply, true);
   // No closing reply in time: data may still be missing.
-  if (!received && StatusClass(m_status) == StatusClass(kStatusReplyTimeout)) m_dataPhaseOpen = true;
+  if (!received && StatusClass(m_status) == StatusClass(kStatusReplyTimeout)) MarkDataPhaseOpen();
   return received;
 }
 

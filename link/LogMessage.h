@@ -38,7 +38,16 @@ bool GetErrorMessageFormat(std::string* out, DWORD code);
 // The error message of a status word: the text of class status >> 8 with the
 // detail byte (status & 0xFF) in its first placeholder when that placeholder
 // is a number; any further placeholder prints empty or 0.
+// The error message of a line failure (classes 0xB0 to 0xB7) carries the
+// reason in force on a line of its own.
 std::string ErrorTextOfStatus(DWORD status);
+
+// Why the programmer could not be reached over its port in the exchange
+// that failed last (the port hung up and cannot be opened again, or the
+// programmer does not answer on it once opened again); "" for none. The
+// link sets it and empties it when its next exchange begins.
+void SetLineFailureReason(const std::string& reason);
+const std::string& LineFailureReason();
 
 class CLogMessage {
  public:

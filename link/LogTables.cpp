@@ -2,6 +2,7 @@
 // kept in their documented order: a look-up walks from the first row and the
 // first row of a code wins, so later rows of the same code are never used.
 #include "platform/Format.h"
+#include "link/LinkStatus.h"
 #include "link/LogMessage.h"
 
 #include <string>
@@ -258,7 +259,14 @@ bool GetErrorMessageFormat(std::string* out, DWORD code) {
   return found;
 }
 
-std::string ErrorTextOfStatus(DWORD status) {
+namespace {
+
+std::string& LineReason() {
+  static std::string reason;
+  return reason;
+}
+
+std::string StatusText(DWORD status) {
   std::string format;
   GetErrorMessageFormat(format, status >> 8);
   // The detail is a number: it goes only into a number placeholder; a class
@@ -270,3 +278,15 @@ std::string ErrorTextOfStatus(DWORD status) {
       return platform::Format(format);
   }
 }
+
+}  // namespace
+
+std::string ErrorTextOfStatus(DWORD status) {
+  std::string text = StatusText(status);
+  if (IsLineFailure(status) && !LineReason().empty()) text += " " + LineReason() + "\n";
+  return text;
+}
+
+void SetLineFailureReason(const std::string& reason) { LineReason() = reason; }
+
+const std::string& LineFailureReason() { return LineReason(); }

@@ -32,6 +32,7 @@
 // returns a value that was never sent), after an error reply the
 // programmer's status stands.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -136,6 +137,24 @@ class CProgrammerLink : public CSerialPort {
   bool ReadPipe(WORD* cells, DWORD count);
   bool SendRamDataHex(const std::string& hexText);
   bool SendRamDataBinary(DWORD count);
+  // Brings the programmer out of a RAM write that broke off inside its data
+  // phase (m_dataPhaseOpen): on RS-232C the line stays silent until the
+  // programmer has surely given the phase up (its data time-out and a
+  // margin from the break; once more when it sent something meanwhile),
+  // then both directions are purged. Every
+  // frame sent over RS-232C does this first. Nothing when no phase is open;
+  // over USB only the mark goes (a new frame ends the phase there).
+  void LeaveDataPhase();
+  // Sets m_dataPhaseOpen and notes when.
+  void MarkDataPhaseOpen();
+  // Before a frame goes out on RS-232C: a port whose line hung up is opened
+  // again on its device file at the line settings in force (ReopenLine), a
+  // data phase that broke off is left, and the programmer must answer a
+  // system-version read there. FALSE when the device file cannot be opened
+  // (0xB000) or the programmer does not answer (the status of that read),
+  // with the reason for the error text (SetLineFailureReason); the port
+  // stays lost, so the next frame tries again. TRUE at once otherwise.
+  bool RestoreLine();
   bool ReceiveRamDataSerial(WORD* cells, DWORD count);
   bool ReceiveRamDataUsb(WORD* cells, DWORD count);
   bool EndRamWrite();
@@ -645,6 +664,12 @@ class CProgrammerLink : public CSerialPort {
   // members, cleared by any reply that passes its checks and by whoever
   // waits the phase out.
   bool m_dataPhaseOpen = false;
+  std::uint32_t m_dataPhaseBrokeAt = 0;  // tick count when m_dataPhaseOpen was set
+  // The programmer's data time-out: it gives up a data phase that has had
+  // no byte for this long (tests of a faster emulator shorten it).
+  static constexpr DWORD kProgrammerDataTimeoutMs = 10000;
+  DWORD m_programmerDataTimeout = kProgrammerDataTimeoutMs;
+  bool m_checkingLine = false;  // RestoreLine's own exchange is under way
   std::unique_ptr<BYTE[]> m_sendBuffer;  // kSendBufferSize bytes of a sending data phase
   int m_lockStatus = 0;            // lock-bit state of the last block-set command
   int m_bpStatus = 0;              // protect-bit state of the last B.P. bit command

@@ -38,14 +38,56 @@ bool CSerialPort::Open(unsigned portNumber) {
   }
   m_portError.clear();
   m_portNumber = portNumber;
+  m_devicePath = device;
+  m_haveSettings = m_line->GetSettings(m_settings);
+  m_timeouts = platform::kDefaultLineTimeouts;
+  m_dtr = m_rts = false;
+  m_lineLost = m_lineReopened = false;
   return true;
 }
 
 bool CSerialPort::Close() {
+  m_lineReopened = false;
+  if (m_lineLost && !IsOpen()) {
+    m_lineLost = false;
+    m_portNumber = 0;
+    return true;
+  }
+  m_lineLost = false;
   if (!IsOpen()) return false;
   bool ok = m_line->Close();
   if (!m_line->IsOpen()) m_portNumber = 0;
   return ok;
+}
+
+bool CSerialPort::IsLineLost() const {
+  return m_portNumber != 0 && m_line && (m_lineLost || m_line->HungUp());
+}
+
+bool CSerialPort::ReopenLine() {
+  if (!IsLineLost()) return true;
+  m_lineLost = true;
+  m_lineReopened = false;
+  if (m_line->IsOpen()) m_line->Close();
+  errno = 0;
+  if (!m_line->Open(m_devicePath)) {
+    const int error = errno;
+    m_portError = m_devicePath + ": " +
+                  (error != 0 ? std::string(std::strerror(error)) : std::string("cannot be opened"));
+    return false;
+  }
+  using platform::LineEscape;
+  if ((m_haveSettings && !m_line->SetSettings(m_settings)) || !m_line->SetTimeouts(m_timeouts) ||
+      (m_dtr && !m_line->Escape(LineEscape::kSetDtr)) ||
+      (m_rts && !m_line->Escape(LineEscape::kSetRts))) {
+    m_portError = m_devicePath + ": the line settings are refused";
+    m_line->Close();
+    return false;
+  }
+  m_portError.clear();
+  m_lineLost = false;
+  m_lineReopened = true;
+  return true;
 }
 
 bool CSerialPort::Write(const void* buffer, DWORD count, DWORD* written) {
@@ -66,6 +108,10 @@ bool CSerialPort::Read(void* buffer, DWORD count, DWORD* read) {
 bool CSerialPort::GetState(DWORD* baudRate, BYTE* byteSize, BYTE* parity, BYTE* stopBits) {
   platform::LineSettings s;
   bool ok = m_line && m_line->GetSettings(s);
+  if (!ok && m_haveSettings && IsLineLost()) {
+    s = m_settings;
+    ok = true;
+  }
   if (!ok) s = platform::LineSettings{0, 0, 0, 0};
   if (baudRate) *baudRate = s.baudRate;
   if (byteSize) *byteSize = s.byteSize;
@@ -81,19 +127,33 @@ bool CSerialPort::SetState(DWORD baudRate, BYTE byteSize, BYTE parity, BYTE stop
   s.byteSize = byteSize;
   s.parity = parity;
   s.stopBits = stopBits;
-  if (m_line->SetSettings(s)) return true;
+  if (m_line->SetSettings(s)) {
+    m_settings = s;
+    m_haveSettings = true;
+    return true;
+  }
   ClearError(nullptr, nullptr);
   return false;
 }
 
 bool CSerialPort::SetTimeouts(DWORD readInterval, DWORD readMultiplier, DWORD readConstant,
                               DWORD writeMultiplier, DWORD writeConstant) {
-  return m_line && m_line->SetTimeouts(platform::LineTimeouts{
-                       readInterval, readMultiplier, readConstant, writeMultiplier, writeConstant});
+  const platform::LineTimeouts timeouts{readInterval, readMultiplier, readConstant,
+                                        writeMultiplier, writeConstant};
+  if (!m_line || !m_line->SetTimeouts(timeouts)) return false;
+  m_timeouts = timeouts;
+  return true;
 }
 
 bool CSerialPort::EscapeFunction(int function) {
   if (!m_line) return false;
+  const bool ok = Escape_(function);
+  if (ok && (function == kSetDtr || function == kClearDtr)) m_dtr = function == kSetDtr;
+  if (ok && (function == kSetRts || function == kClearRts)) m_rts = function == kSetRts;
+  return ok;
+}
+
+bool CSerialPort::Escape_(int function) {
   using platform::LineEscape;
   switch (function) {
     case kSetXoff: return m_line->Escape(LineEscape::kSetXoff);

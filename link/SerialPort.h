@@ -52,7 +52,8 @@ class CSerialPort {
   // under the line's read time-outs; `read` (may be null) receives the count.
   virtual bool Read(void* buffer, DWORD count, DWORD* read = nullptr);
   // Reads the line state into every non-null output; on failure sets every
-  // non-null output to 0 and returns FALSE.
+  // non-null output to 0 and returns FALSE. A lost line reports the
+  // settings in force.
   virtual bool GetState(DWORD* baudRate, BYTE* byteSize, BYTE* parity, BYTE* stopBits);
   // Replaces exactly these four settings (parity 0 none, 1 odd, 2 even,
   // 3 mark, 4 space; stop bits 0 one, 1 one and a half, 2 two). When the
@@ -66,7 +67,8 @@ class CSerialPort {
   // changed). An open port is closed first. On failure the port is closed
   // and its number 0.
   bool Open(unsigned portNumber);
-  // FALSE when not open, or when closing failed.
+  // FALSE when not open, or when closing failed. A lost line counts as
+  // open.
   bool Close();
   // One of the escape function codes above.
   bool EscapeFunction(int function);
@@ -81,6 +83,15 @@ class CSerialPort {
   bool WaitForInput(DWORD milliseconds);
 
   bool IsOpen() const { return m_line && m_line->IsOpen(); }
+  // The open port's line hung up (its device went away), or could not be
+  // opened again since: the port still stands for COMn, its device file and
+  // the line settings in force, until ReopenLine brings it back or Close.
+  bool IsLineLost() const;
+  // A lost line is closed and its device file opened again, with the line
+  // settings, time-outs and modem lines in force. TRUE at once when the
+  // line is not lost. On failure the line stays lost and PortErrorText
+  // says why.
+  bool ReopenLine();
   DWORD PortNumber() const { return m_portNumber; }
   // The device that COMn names (see above); "" for n outside 1 to 9.
   static std::string DevicePath(unsigned portNumber);
@@ -89,8 +100,19 @@ class CSerialPort {
   // directory"); "" after an open that succeeded.
   const std::string& PortErrorText() const { return m_portError; }
 
+ private:
+  bool Escape_(int function);
+
  protected:
   std::string m_portError;
   std::unique_ptr<platform::ISerialLine> m_line;  // the port "handle"; closed when not open
   DWORD m_portNumber = 0;                         // 1 to 9 while open, else 0
+  // What a lost line is opened again with.
+  std::string m_devicePath;                       // the device file COMn named at Open
+  platform::LineSettings m_settings;              // the last settings the line took
+  bool m_haveSettings = false;
+  platform::LineTimeouts m_timeouts = platform::kDefaultLineTimeouts;
+  bool m_dtr = false, m_rts = false;              // raised by EscapeFunction
+  bool m_lineLost = false;  // closed after a hang-up and not opened again yet
+  bool m_lineReopened = false;  // opened again after a hang-up (the link checks it)
 };

@@ -2,30 +2,22 @@
 // data phase that broke off, back to 9600 baud, port closed.
 #include "link/LinkStatus.h"
 #include "operations/WinKVZDoc.h"
-#include "platform/Clock.h"
 
 namespace {
 
-// A little beyond the programmer's own limit, so that it has surely given up.
-constexpr DWORD kDataPhaseMarginMs = 500;
 constexpr DWORD kHandBackRate = 9600;
 
 }  // namespace
 
 void CWinKVZDoc::LeaveDataPhase() {
   if (!m_link.m_dataPhaseOpen) return;
-  m_link.m_dataPhaseOpen = false;
-  // Over USB every exchange ends with the device closed; only the serial
-  // line keeps feeding a programmer that still waits for data.
-  if (!m_bPortOpen || m_mcuInfo.interfaceType != 1 || !m_link.IsOpen()) return;
   WaitCursorScope cursor(m_ui.waitCursor);
-  platform::Sleep(kProgrammerDataTimeoutMs + kDataPhaseMarginMs);
-  m_link.Purge(CSerialPort::kPurgeRxClear | CSerialPort::kPurgeTxClear);
+  m_link.LeaveDataPhase();
 }
 
 std::string CWinKVZDoc::WithPortError(const std::string& message) const {
   const std::string& detail = m_link.PortErrorText();
-  if (detail.empty()) return message;
+  if (detail.empty() || message.find(detail) != std::string::npos) return message;
   return message + (!message.empty() && message.back() == '\n' ? " " : "\n ") + detail;
 }
 

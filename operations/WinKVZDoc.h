@@ -78,13 +78,13 @@ class CWinKVZDoc : public ILinkHost {
   // stays as it was.
   void HandBackPort();
   // After a RAM write whose exchange broke off inside its data phase the
-  // programmer still takes every byte as data: the line stays silent for
-  // the programmer's data time-out, then both directions are purged.
+  // programmer still takes every byte as data: the link's LeaveDataPhase
+  // (which every frame on RS-232C runs first), under the wait cursor.
   // Nothing when no data phase may be open.
   void LeaveDataPhase();
   // The programmer's data time-out: a data phase without a byte for this
   // long is given up by the programmer.
-  static constexpr DWORD kProgrammerDataTimeoutMs = 10000;
+  static constexpr DWORD kProgrammerDataTimeoutMs = CProgrammerLink::kProgrammerDataTimeoutMs;
   // A failure text of the line, with the reason the port or the USB
   // programmer could not be opened, when there is one, on a line of its own.
   std::string WithPortError(const std::string& message) const;

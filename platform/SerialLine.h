@@ -134,6 +134,10 @@ class ISerialLine {
   // be read or the line has an error to report (ReadStatus tells which);
   // FALSE when the time ran out or the line is not open. 0 only looks.
   virtual bool WaitForInput(std::uint32_t milliseconds) = 0;
+  // TRUE once the device has hung up (it went away, or the far end of a
+  // pseudo-terminal closed): nothing but Close works on it any more, and
+  // only opening the device anew brings the line back. FALSE when closed.
+  virtual bool HungUp() const { return false; }
 };
 
 // The line over POSIX termios.

@@ -145,6 +145,7 @@ class PosixSerialLine final : public ISerialLine {
     fd_ = fd;
     timeouts_ = kDefaultLineTimeouts;
     pendingErrors_ = 0;
+    hungUp_ = false;
     haveCounts_ = ::ioctl(fd_, TIOCGICOUNT, &counts_) == 0;
     return true;
   }
@@ -157,6 +158,7 @@ class PosixSerialLine final : public ISerialLine {
     fd_ = -1;
     haveCounts_ = false;
     pendingErrors_ = 0;
+    hungUp_ = false;
     // Linux releases the descriptor even when close reports EINTR.
     return result == 0 || error == EINTR;
   }
@@ -277,7 +279,7 @@ class PosixSerialLine final : public ISerialLine {
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && !IsTransientError(errno)) {
-        if (errno == EIO) pendingErrors_ |= kLineErrorHangUp;
+        if (errno == EIO) NoteHangUp_();
         return false;
       }
       int wait = deadline.PollTime();
@@ -286,7 +288,7 @@ class PosixSerialLine final : public ISerialLine {
       int r = ::poll(&p, 1, wait);
       if (r < 0 && errno != EINTR) return false;
       if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
-        pendingErrors_ |= kLineErrorHangUp;
+        NoteHangUp_();
         return false;
       }
     }
@@ -377,8 +379,10 @@ class PosixSerialLine final : public ISerialLine {
       haveCounts_ = true;
     }
     pollfd p{fd_, 0, 0};
-    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
       errors |= kLineErrorHangUp;
+      hungUp_ = true;
+    }
     int pending = 0;
     if (::ioctl(fd_, FIONREAD, &pending) != 0) return false;
     status.inQueue = pending > 0 ? static_cast<std::uint32_t>(pending) : 0;
@@ -388,6 +392,13 @@ class PosixSerialLine final : public ISerialLine {
     return true;
   }
 
+  bool HungUp() const override {
+    if (fd_ < 0) return false;
+    if (hungUp_) return true;
+    pollfd p{fd_, 0, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLNVAL));
+  }
+
   bool WaitForInput(std::uint32_t milliseconds) override {
     if (fd_ < 0) return false;
     if (pendingErrors_ != 0) return true;
@@ -395,6 +406,11 @@ class PosixSerialLine final : public ISerialLine {
   }
 
  private:
+  void NoteHangUp_() {
+    pendingErrors_ |= kLineErrorHangUp;
+    hungUp_ = true;
+  }
+
   // One non-blocking read of what has arrived. FALSE when the device failed.
   bool ReadSome(unsigned char* bytes, std::size_t count, std::size_t& got) {
     got = 0;
@@ -406,7 +422,7 @@ class PosixSerialLine final : public ISerialLine {
       }
       if (errno == EINTR) continue;
       if (IsTransientError(errno)) return true;
-      pendingErrors_ |= kLineErrorHangUp;
+      NoteHangUp_();
       return false;
     }
   }
@@ -421,7 +437,7 @@ class PosixSerialLine final : public ISerialLine {
       int r = ::poll(&p, 1, deadline.PollTime());
       if (r < 0) {
         if (errno == EINTR) continue;
-        pendingErrors_ |= kLineErrorHangUp;
+        NoteHangUp_();
         return Wait::kFailed;
       }
       if (r == 0) {
@@ -429,7 +445,7 @@ class PosixSerialLine final : public ISerialLine {
         continue;
       }
       if (p.revents & POLLIN) return Wait::kReady;
-      pendingErrors_ |= kLineErrorHangUp;
+      NoteHangUp_();
       return Wait::kFailed;
     }
   }
@@ -446,6 +462,7 @@ class PosixSerialLine final : public ISerialLine {
   serial_icounter_struct counts_{};
   bool haveCounts_ = false;
   std::uint32_t pendingErrors_ = 0;
+  bool hungUp_ = false;
 };
 
 }  // namespace

@@ -169,6 +169,7 @@ TEST(FaultTest, TextFormIsReadStrictly) {
       {"code=32:sub=1:phase=close:cut=5:garbage", true, "code=0x32:sub=0x01:phase=close:garbage=XX:cut=5"},
       {"echo:length:checksum:drop:status=b700:times=2", true,
        "times=2:echo:length:checksum:status=0xB700:drop"},
+      {"code=32:sub=00:skip=1:times=1:drop", true, "code=0x32:sub=0x00:times=1:skip=1:drop"},
       {"code=10", false, ""},        // no action
       {"code=100:silence", false, ""},
       {"frame=0:silence", false, ""},

@@ -36,9 +36,10 @@ class EmulatorLink {
   EmulatorLink(FakeLinkHost& host, int interfaceType, emu::ProgrammerOptions options = {},
                emu::PtyOptions ptyOptions = {})
       : programmer(std::move(options)),
-        pty(programmer, std::move(ptyOptions)),
+        pty(programmer, ptyOptions),
         socket(programmer, folder_ / "usb.sock"),
-        serial_(interfaceType == kSerial) {
+        serial_(interfaceType == kSerial),
+        portPath_(ptyOptions.linkPath) {
     host.info.interfaceType = interfaceType;
     host.info.ramStart = 0;
     const auto ramSize = programmer.WithState([](emu::ProgrammerState& s) { return s.ram.size(); });
@@ -64,7 +65,9 @@ class EmulatorLink {
       return link.SetTimeouts(0, 0, 7000, 0, 0);
     }
     if (!pty.Start(error)) return false;
-    com1_ = std::make_unique<platform_test::ScopedEnv>("WINKVZ2_COM1", pty.SlavePath().c_str());
+    // COM1 is the emulator's link to its terminal when it keeps one.
+    if (portPath_.empty()) portPath_ = pty.SlavePath();
+    com1_ = std::make_unique<platform_test::ScopedEnv>("WINKVZ2_COM1", portPath_.c_str());
     if (!link.Open(1) || !link.SetState(9600, 8, 0, 2)) return false;
     link.EscapeFunction(CSerialPort::kSetDtr);  // a pseudo-terminal refuses it
     return link.SetTimeouts(0, 0, 7000, 0, 0);
@@ -79,6 +82,7 @@ class EmulatorLink {
 
  private:
   bool serial_;
+  std::string portPath_;
   std::unique_ptr<platform_test::ScopedEnv> com1_;
   std::unique_ptr<usb::DriverSeam> seam_;
   std::unique_ptr<usb::ScopedSeam> scopedSeam_;

@@ -50,13 +50,17 @@ class AppEndToEnd : public ::testing::Test {
     home_ = MakeHome("home", true);
     const std::string out = apptest::StartEmulator(
         emulator_, KVZS2_EMULATOR_PROGRAM,
-        {"--pty-link", Q(work_ / "tty"), "--socket", Q(work_ / "usb.sock"), "--home", Q(home_),
-         "--tbl-dir", Q(home_ + "/TBL"), "--monitor-version", "1.10.00", "--log",
-         Q(work_ / "emulator.log"), "--frame-log", Q(work_ / "frames.log")},
+        QStringList{"--pty-link", Q(work_ / "tty"), "--socket", Q(work_ / "usb.sock"), "--home",
+                    Q(home_), "--tbl-dir", Q(home_ + "/TBL"), "--monitor-version", "1.10.00",
+                    "--log", Q(work_ / "emulator.log"), "--frame-log", Q(work_ / "frames.log")}
+            << EmulatorOptions(),
         kWaitMs);
     ASSERT_NE(out.find("RS-232C:"), std::string::npos) << out;
   }
   void TearDown() override { StopEmulator(); }
+
+  // Further options of the emulator program (faults to commit).
+  virtual QStringList EmulatorOptions() const { return {}; }
 
   void StopEmulator() {
     if (emulator_.state() == QProcess::NotRunning) return;
@@ -721,6 +725,67 @@ TEST_F(ScriptEndToEnd, WithADisplayPauseWaitsUntilASignalEndsTheRun) {
   EXPECT_EQ(frames.front(), "80/01");
   EXPECT_EQ(frames.back(), "10/01");
 }
+
+// The line hangs up under a download or an upload (the emulator drops its
+// terminal and serves a new one behind the same link, as a USB serial
+// adapter plugged in again), or a download's first reply is damaged or late
+// and leaves the programmer in its data phase: that job fails, the commands
+// after it work, and the end of the run sets the programmer back to 9600
+// baud.
+struct BrokenJobCase {
+  const char* name;
+  const char* fault;
+  const char* lines;  // after OPE MODE DISREGARD; the first one fails
+  int finished;       // jobs that finish after it
+  const char* error = " An error occurred in reception.";  // the failed job's
+};
+void PrintTo(const BrokenJobCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenJobEndToEnd : public ScriptEndToEnd, public ::testing::WithParamInterface<BrokenJobCase> {
+ protected:
+  QStringList EmulatorOptions() const override { return {"--fault", GetParam().fault}; }
+};
+
+const BrokenJobCase kBrokenJobs[] = {
+    {"Download", "code=32:sub=00:skip=1:drop:times=1",  // the map file's write passes
+     "DL,image.hex\r\nMR,4000,B\r\nDL,image.hex\r\nUL,result.hex,4000,40FF,I\r\n", 3},
+    {"Upload", "code=32:sub=01:drop:times=1",
+     "UL,first.hex,4000,40FF,I\r\nMR,4000,B\r\nDL,image.hex\r\nUL,result.hex,4000,40FF,I\r\n", 3},
+    {"LastJob", "code=32:sub=01:drop:times=1", "UL,first.hex,4000,40FF,I\r\n", 0},
+    {"DamagedDownloadReply", "code=32:sub=00:skip=1:checksum:times=1",
+     "DL,image.hex\r\nMR,4000,B\r\nDL,image.hex\r\nUL,result.hex,4000,40FF,I\r\n", 3,
+     " Checksum of received data is unjust."},
+    {"LateDownloadReply", "code=32:sub=00:skip=1:delay=6000:times=1",
+     "DL,image.hex\r\nMR,4000,B\r\nDL,image.hex\r\nUL,result.hex,4000,40FF,I\r\n", 3,
+     " Communication did time-out."},
+};
+
+TEST_P(BrokenJobEndToEnd, TheNextCommandsAndTheEndOfTheRunReachTheProgrammer) {
+  const BrokenJobCase& c = GetParam();
+  InstallScript(std::string("LOGON,line.log\r\nOPE MODE DISREGARD\r\n") + c.lines + "LOGOFF\r\nQT\r\n");
+  EXPECT_EQ(RunScript(c.name), 0) << messages_ << errors_;
+  const std::string log = ReadBytes(home_ + "/line.log");
+  const std::size_t failed = log.find(c.error);
+  ASSERT_NE(failed, std::string::npos) << log;
+  int finished = 0;
+  for (std::size_t at = log.find("*** finished ***", failed); at != std::string::npos;
+       at = log.find("*** finished ***", at + 1))
+    ++finished;
+  EXPECT_EQ(finished, c.finished) << log;
+  EXPECT_FALSE(fs::exists(home_ + "/first.hex"));
+  if (c.finished > 0) {
+    const std::string image = Image();
+    EXPECT_NE(ReadBytes(home_ + "/result.hex").find(image.substr(0, image.find('\n') + 1)),
+              std::string::npos);
+  }
+  StopEmulator();
+  const std::string rates = ReadBytes(work_ / "emulator.log");
+  EXPECT_NE(rates.find("line rate 115200\n"), std::string::npos) << rates;
+  EXPECT_NE(rates.find("stopped: line rate 9600,"), std::string::npos) << rates;
+}
+
+INSTANTIATE_TEST_SUITE_P(LineFaults, BrokenJobEndToEnd, ::testing::ValuesIn(kBrokenJobs),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The program does its main job: a HEX file goes into programmer RAM, the
 // device is erased, blank-checked, programmed and verified, read back into
