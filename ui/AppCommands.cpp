@@ -56,13 +56,7 @@ void CWinKVZApp::RegisterHandlers_() {
   RegisterRamDialogCommands(h);
 }
 
-bool CWinKVZApp::HasHandler(DWORD id) const {
-  const DWORD handlerId = HandlerIdOf(id);
-  for (const CCommandDocTemplate& t : m_templates) {
-    if (t.commandId == handlerId && t.placeholder) return false;
-  }
-  return m_handlers.Has(handlerId);
-}
+bool CWinKVZApp::HasHandler(DWORD id) const { return m_handlers.Has(HandlerIdOf(id)); }
 
 CommandState CWinKVZApp::RuleState() const {
   CommandState state;

@@ -93,7 +93,3 @@ void CSerialView::Fill() {
   for (int id : {ComType, ComPort, Baudrate, ByteSize, Parity, StopBits})
     SetControlText(id, texts.Text(id));
 }
-
-CPlaceholderView::CPlaceholderView(ViewKind kind, QWidget* parent) : QWidget(parent), m_kind(kind) {
-  setMinimumSize(320, 200);
-}

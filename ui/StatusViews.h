@@ -58,15 +58,3 @@ class CSerialView : public CStatusForm, public IAppView {
  private:
   CWinKVZDoc& m_document;
 };
-
-// The windows whose views come with later work: an empty view of the kind.
-class CPlaceholderView : public QWidget, public IAppView {
-  Q_OBJECT
- public:
-  explicit CPlaceholderView(ViewKind kind, QWidget* parent = nullptr);
-  ViewKind Kind() const override { return m_kind; }
-  QWidget* Widget() override { return this; }
-
- private:
-  ViewKind m_kind;
-};

@@ -65,11 +65,6 @@ IAppView* MakeView(CWinKVZDoc& document) {
   return new View(document);
 }
 
-template <ViewKind Kind>
-IAppView* MakePlaceholder(CWinKVZDoc&) {
-  return new CPlaceholderView(Kind);
-}
-
 }  // namespace
 
 bool IsScriptSwitch(const std::string& parameter) {
@@ -246,13 +241,7 @@ const CCommandDocTemplate* CWinKVZApp::TemplateOf(ViewKind kind) const {
 void CWinKVZApp::ResumeWindows() {
   std::vector<DWORD> ids;
   if (!LoadOpenWindowList(ids)) return;
-  for (DWORD id : ids) {
-    const bool notYet =
-        std::any_of(m_templates.begin(), m_templates.end(), [id](const CCommandDocTemplate& t) {
-          return t.commandId == id && t.placeholder;
-        });
-    if (!notYet) OnCommand(id);
-  }
+  for (DWORD id : ids) OnCommand(id);
 }
 
 // ---- Shut-down ----

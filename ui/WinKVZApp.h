@@ -43,9 +43,6 @@ struct CCommandDocTemplate {
   DWORD commandId;
   std::function<CChildFrame*()> createFrame;
   std::function<IAppView*(CWinKVZDoc& document)> createView;
-  // The kind's view is not built yet: its window command stays disabled and
-  // its saved id is skipped when the windows of the last run reopen.
-  bool placeholder = false;
 };
 
 inline constexpr WORD kStartFlagScriptMode = 0x0001;
@@ -120,7 +117,7 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
   // item ignores the command.
   bool OnCommand(DWORD id);
   bool HasHandler(DWORD id) const;
-  // The item's state: its rule, disabled while no handler exists yet. The
+  // The item's state: its rule, disabled when it has no handler. The
   // commands that views own (IsViewOwnedCommand) are disabled unless the
   // active view enables them, and run in that view.
   CommandUiState GetCommandState(DWORD id) const;

@@ -1,5 +1,5 @@
-// Every dialog built so far, every page, in the test fonts: no label, button,
-// tab or list item is cut.
+// The Environment Setting dialog on every page, the other set-up dialogs and
+// the About box, in the test fonts: no label, button, tab or list item is cut.
 #include <QApplication>
 #include <QComboBox>
 #include <QTest>

@@ -21,6 +21,7 @@
 #include "ui/CommandTable.h"
 #include "ui/CountReport.h"
 #include "ui/CountView.h"
+#include "ui/MemoryView.h"
 #include "ui/StatusTexts.h"
 #include "ui/StatusViews.h"
 #include "ui/dialogs/CommandDlg.h"
@@ -177,7 +178,7 @@ TEST_F(CommandWindow, EveryRegisteredDialogCommandOpensItsDialog) {
   Info().deviceEntryOn = 0;
 }
 
-TEST_F(CommandWindow, WindowCommandsOpenOnceAndTheDumpWindowWaitsForItsView) {
+TEST_F(CommandWindow, WindowCommandsOpenOnceAndTheDumpWindowOpensWithItsView) {
   StartApp();
   for (DWORD id : {ID_DEVICE_STATUS_WINDOW, ID_COM_STATUS_WINDOW, ID_COMMAND_COUNT_WINDOW}) {
     const std::size_t before = MainFrame().ChildFrames().size();
@@ -186,10 +187,10 @@ TEST_F(CommandWindow, WindowCommandsOpenOnceAndTheDumpWindowWaitsForItsView) {
     EXPECT_EQ(MainFrame().ChildFrames().size(), before + 1) << id;
   }
   EXPECT_EQ(app->FindFrame(ViewKind::kCount)->Title(), "Command Counter");
-  // The dump window's command stays disabled while its view is not built.
-  const CCommandDocTemplate* dump = app->TemplateOf(ViewKind::kMemory);
-  ASSERT_NE(dump, nullptr);
-  EXPECT_EQ(app->GetCommandState(ID_DUMP_WINDOW).enabled, !dump->placeholder);
+  // The dump window's command is enabled and opens the dump window.
+  EXPECT_TRUE(app->GetCommandState(ID_DUMP_WINDOW).enabled);
+  EXPECT_TRUE(app->OnCommand(ID_DUMP_WINDOW));
+  EXPECT_NE(dynamic_cast<CMemoryView*>(app->FindView(ViewKind::kMemory)), nullptr);
 }
 
 // A view that owns the Save command.

@@ -17,6 +17,7 @@
 
 #include "ui/AppTestBed.h"
 #include "settings/AppSettings.h"
+#include "ui/BatchView.h"
 #include "ui/ChildFrame.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
@@ -127,10 +128,13 @@ TEST_F(FrameDetails, TheWindowsOfTheLastRunReopenWithTheirViews) {
   EXPECT_EQ(FrameTitles(),
             (std::vector<std::string>{"Com I/F Status", "Script : ", "Device Status", "KVZ-S2 Log"}));
   EXPECT_EQ(CChildFrame::OpenWindows().Ids(), (std::vector<DWORD>{32802, 32847, 32780, 32784}));
-  // No window of the run is a stand-in for a view not built.
-  for (CChildFrame* frame : MainFrame().ChildFrames()) {
-    EXPECT_EQ(dynamic_cast<CPlaceholderView*>(frame->View()), nullptr) << frame->Title();
-  }
+  // Each window of the run holds the view of its kind.
+  const std::vector<CChildFrame*> frames = MainFrame().ChildFrames();
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_NE(dynamic_cast<CSerialView*>(frames[0]->View()), nullptr);
+  EXPECT_NE(dynamic_cast<CBatchView*>(frames[1]->View()), nullptr);
+  EXPECT_NE(dynamic_cast<CMCUView*>(frames[2]->View()), nullptr);
+  EXPECT_NE(dynamic_cast<CLogView*>(frames[3]->View()), nullptr);
 }
 
 }  // namespace
