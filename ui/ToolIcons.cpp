@@ -1,68 +1,113 @@
 #include "ui/ToolIcons.h"
 
-#include <QColor>
-#include <QFont>
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
 
 #include "ui/CommandIds.h"
 
 namespace {
 
-struct Mark {
+// A command's picture: the standard name of the desktop's icon theme that
+// fits it (none where no standard name does) and our own drawing.
+struct Picture {
   DWORD id;
-  const char* text;
-  QRgb colour;
+  const char* themeName;
+  const char* drawing;  // resources/icons/<drawing>.svg
 };
 
-constexpr QRgb kFile = 0x2E6DB4, kSetting = 0x6A4C9C, kRam = 0x2E8B57, kDevice = 0xB5462E,
-               kWindow = 0x5A6470, kHelp = 0x8A7A20;
+const Picture kPictures[] = {
+    // The main window.
+    {ID_TB_DOWNLOAD, "document-open", "document-open"},
+    {ID_TB_UPLOAD, "document-save", "document-save"},
+    {ID_TB_ENVIRONMENT, "preferences-system", "preferences-system"},
+    {ID_TB_OFFSET, nullptr, "offset"},
+    {ID_TB_DEVICE_ENTRY_ON, nullptr, "device-entry-on"},
+    {ID_TB_DEVICE_ENTRY_OFF, nullptr, "device-entry-off"},
+    {ID_TB_ID_COLLATION, "dialog-password", "dialog-password"},
+    {ID_TB_RAM_CHECKSUM, nullptr, "ram-checksum"},
+    {ID_TB_RAM_FILL, nullptr, "ram-fill"},
+    {ID_TB_RAM_CLEAR, "edit-clear", "edit-clear"},
+    {ID_TB_RAM_EXCHANGE, nullptr, "ram-exchange"},
+    {ID_TB_RAM_MOVE, nullptr, "ram-move"},
+    {ID_TB_RAM_COPY, "edit-copy", "edit-copy"},
+    {ID_TB_RAM_FIND, "edit-find", "edit-find"},
+    {ID_TB_ERASE, nullptr, "erase"},
+    {ID_TB_PROGRAM, nullptr, "program"},
+    {ID_TB_BLOCK_SET, nullptr, "block-set"},
+    {ID_TB_BLANK, nullptr, "blank"},
+    {ID_TB_READ, nullptr, "read"},
+    {ID_TB_VERIFY, nullptr, "verify"},
+    {ID_TB_DEVICE_MACRO, nullptr, "device-macro"},
+    {ID_TB_BOOT_READ, nullptr, "boot-read"},
+    {ID_TB_DUMP_WINDOW, nullptr, "dump-window"},
+    {ID_TB_SCRIPT_WINDOW, nullptr, "script-window"},
+    {ID_TB_LOG_WINDOW, nullptr, "log-window"},
+    {ID_APP_ABOUT, "help-about", "help-about"},
+    // The log window: writing the log file is recording.
+    {ID_LOGON, "media-record", "media-record"},
+    {ID_LOGOFF, "media-playback-stop", "media-playback-stop"},
+    // The script window.
+    {ID_SCRIPT_OPEN, "document-open", "document-open"},
+    {ID_SCRIPT_CLOSE, nullptr, "script-close"},
+    {ID_SCRIPT_RUN, "media-playback-start", "media-playback-start"},
+    {ID_SCRIPT_STEP, "media-skip-forward", "media-skip-forward"},
+    {ID_SCRIPT_RESTART, "view-refresh", "view-refresh"},
+    {ID_SCRIPT_STOP, "process-stop", "process-stop"},
+    // The dump window.
+    {ID_DUMP_START_ADDRESS, "go-jump", "go-jump"},
+    {ID_DUMP_SET_RAM_DATA, nullptr, "set-ram-data"},
+    {ID_DUMP_8BIT, nullptr, "dump-8bit"},
+    {ID_DUMP_16BIT, nullptr, "dump-16bit"},
+    {ID_DUMP_32BIT, nullptr, "dump-32bit"},
+};
 
-const Mark kMarks[] = {
-    {ID_TB_DOWNLOAD, "DL", kFile},      {ID_TB_UPLOAD, "UL", kFile},
-    {ID_TB_ENVIRONMENT, "EN", kSetting}, {ID_TB_OFFSET, "OF", kSetting},
-    {ID_TB_DEVICE_ENTRY_ON, "E+", kSetting}, {ID_TB_DEVICE_ENTRY_OFF, "E-", kSetting},
-    {ID_TB_ID_COLLATION, "ID", kSetting}, {ID_TB_RAM_CHECKSUM, "CS", kRam},
-    {ID_TB_RAM_FILL, "FL", kRam},        {ID_TB_RAM_CLEAR, "CL", kRam},
-    {ID_TB_RAM_EXCHANGE, "EX", kRam},    {ID_TB_RAM_MOVE, "MV", kRam},
-    {ID_TB_RAM_COPY, "CP", kRam},        {ID_TB_RAM_FIND, "FD", kRam},
-    {ID_TB_ERASE, "ER", kDevice},        {ID_TB_PROGRAM, "PG", kDevice},
-    {ID_TB_BLOCK_SET, "BS", kDevice},    {ID_TB_BLANK, "BK", kDevice},
-    {ID_TB_READ, "RD", kDevice},         {ID_TB_VERIFY, "VF", kDevice},
-    {ID_TB_DEVICE_MACRO, "MC", kDevice}, {ID_TB_BOOT_READ, "BR", kDevice},
-    {ID_TB_DUMP_WINDOW, "DM", kWindow},  {ID_TB_SCRIPT_WINDOW, "SC", kWindow},
-    {ID_TB_LOG_WINDOW, "LG", kWindow},   {ID_APP_ABOUT, "?", kHelp},
-    {ID_LOGON, "ON", kFile},             {ID_LOGOFF, "OFF", kFile},
-    {ID_SCRIPT_OPEN, "OP", kFile},       {ID_SCRIPT_CLOSE, "CL", kFile},
-    {ID_SCRIPT_RUN, "RUN", kDevice},     {ID_SCRIPT_STEP, "ST", kDevice},
-    {ID_SCRIPT_RESTART, "RS", kDevice},  {ID_SCRIPT_STOP, "SP", kWindow},
-    {ID_DUMP_START_ADDRESS, "AD", kRam}, {ID_DUMP_SET_RAM_DATA, "SD", kRam},
-    {ID_DUMP_8BIT, "8", kWindow},        {ID_DUMP_16BIT, "16", kWindow},
-    {ID_DUMP_32BIT, "32", kWindow},
+// Draws one of our pictures afresh for every size (and so for every device
+// pixel ratio); a disabled or selected button gets the style's own version
+// of it, as a themed picture does.
+class DrawingEngine : public QIconEngine {
+ public:
+  explicit DrawingEngine(const QString& resource) : resource_(resource), renderer_(resource) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state));
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer_.render(&painter, QRectF(QPointF(0, 0), size));
+    painter.end();
+    if (mode == QIcon::Normal || !qApp) return pixmap;
+    QStyleOption option;
+    option.palette = QApplication::palette();
+    return QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+  }
+  QIconEngine* clone() const override { return new DrawingEngine(resource_); }
+  QString key() const override { return QStringLiteral("WinKVZ2ToolIcon"); }
+  bool isNull() override { return !renderer_.isValid(); }
+
+ private:
+  QString resource_;
+  QSvgRenderer renderer_;
 };
 
 }  // namespace
 
 QIcon ToolIcon(DWORD id) {
-  const Mark* mark = nullptr;
-  for (const Mark& m : kMarks) {
-    if (m.id == id) mark = &m;
+  static const bool loaded = [] {
+    Q_INIT_RESOURCE(toolicons);  // resources/toolicons.qrc, kept in the ui library
+    return true;
+  }();
+  (void)loaded;
+  for (const Picture& picture : kPictures) {
+    if (picture.id != id) continue;
+    const QIcon own(new DrawingEngine(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(picture.drawing))));
+    return picture.themeName ? QIcon::fromTheme(QLatin1String(picture.themeName), own) : own;
   }
-  constexpr int kSize = 24;
-  QPixmap pixmap(kSize, kSize);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QColor colour = QColor::fromRgb(mark ? mark->colour : kWindow);
-  painter.setBrush(colour);
-  painter.setPen(colour.darker(140));
-  painter.drawRoundedRect(QRectF(1.5, 1.5, kSize - 3, kSize - 3), 4, 4);
-  QFont font = painter.font();
-  font.setBold(true);
-  font.setPixelSize(mark && std::char_traits<char>::length(mark->text) > 2 ? 8 : 10);
-  painter.setFont(font);
-  painter.setPen(Qt::white);
-  painter.drawText(QRect(0, 0, kSize, kSize), Qt::AlignCenter, mark ? mark->text : "");
-  painter.end();
-  return QIcon(pixmap);
+  return {};
 }

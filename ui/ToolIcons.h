@@ -1,6 +1,8 @@
 #pragma once
-// The button images of the toolbars: a small coloured plate with a short
-// mark per command, drawn at run time.
+// The button pictures of the toolbars: one per command. Where the desktop's
+// icon theme has a standard name for the command (open, save, copy, find,
+// run, stop ...) its picture is used; our own drawing (resources/icons/)
+// stands in where no theme has it, and draws every other command.
 #include <QIcon>
 
 #include "platform/Types.h"
