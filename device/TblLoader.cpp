@@ -796,6 +796,14 @@ struct McuOffsetPairs {
   struct Pair {
     bool s2Read = false, s2vRead = false;
     DWORD s2[2] = {0, 0}, s2v[2] = {0, 0};
+
+    // The two values of the S2 key, or of the S2V key.
+    void Read(bool ofS2v, tbl::KeyLine& key) {
+      DWORD* values = ofS2v ? s2v : s2;
+      values[0] = key.NextHex();
+      values[1] = key.NextHex();
+      (ofS2v ? s2vRead : s2Read) = true;
+    }
   } ram, mcu;
 
   static void Choose(const Pair& p, int ramSizeId, DWORD& first, DWORD& second) {
@@ -887,27 +895,13 @@ bool ReadMcuOffsetKey(int id, tbl::KeyLine& key, CMcuDevice& r, McuOffsetPairs& 
       r.mcuOffsetExt2 = key.NextHex();
       break;
     case KEY_S2_RAM_OFFSET:
-      pairs.ram.s2[0] = key.NextHex();
-      pairs.ram.s2[1] = key.NextHex();
-      pairs.ram.s2Read = true;
-      pairs.ChooseRam(r, ramSizeId);
-      break;
     case KEY_S2V_RAM_OFFSET:
-      pairs.ram.s2v[0] = key.NextHex();
-      pairs.ram.s2v[1] = key.NextHex();
-      pairs.ram.s2vRead = true;
+      pairs.ram.Read(id == KEY_S2V_RAM_OFFSET, key);
       pairs.ChooseRam(r, ramSizeId);
       break;
     case KEY_S2_MCU_OFFSET:
-      pairs.mcu.s2[0] = key.NextHex();
-      pairs.mcu.s2[1] = key.NextHex();
-      pairs.mcu.s2Read = true;
-      pairs.ChooseMcu(r, ramSizeId);
-      break;
     case KEY_S2V_MCU_OFFSET:
-      pairs.mcu.s2v[0] = key.NextHex();
-      pairs.mcu.s2v[1] = key.NextHex();
-      pairs.mcu.s2vRead = true;
+      pairs.mcu.Read(id == KEY_S2V_MCU_OFFSET, key);
       pairs.ChooseMcu(r, ramSizeId);
       break;
     default: return false;

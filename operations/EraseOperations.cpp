@@ -63,6 +63,9 @@ struct CWinKVZDoc::EraseRun_ {
   // Variants that prepare the device need the first block of the list.
   bool FirstBlock(BlockCommand& block);
   bool Logged(bool ok);
+  // The erase's result logged; after a success, the entry for the next
+  // operation.
+  bool LoggedThenEntry(bool ok);
 };
 
 bool CWinKVZDoc::Erase(const CEraseBlock& request, bool log) {
@@ -128,6 +131,10 @@ bool CWinKVZDoc::EraseRun_::Logged(bool ok) {
   return ok;
 }
 
+bool CWinKVZDoc::EraseRun_::LoggedThenEntry(bool ok) {
+  return Logged(ok) && doc.m_link.EntryForOperation(kOpErase, area);
+}
+
 bool CWinKVZDoc::EraseRun_::ZeroWriteErase() {
   BlockCommand block;
   if (!FirstBlock(block)) return false;
@@ -169,18 +176,14 @@ bool CWinKVZDoc::EraseRun_::EraseByAddress() {
   BlockCommand block;
   if (!FirstBlock(block)) return false;
   doc.PrepareFirst_(block, kOpErase);
-  bool result = Logged(doc.m_link.Erase(request.address, request.kind, name, area));
-  if (result) result = doc.m_link.EntryForOperation(kOpErase, area);
-  return result;
+  return LoggedThenEntry(doc.m_link.Erase(request.address, request.kind, name, area));
 }
 
 bool CWinKVZDoc::EraseRun_::EraseSelectedBlocks() {
   BlockCommand block;
   if (!FirstBlock(block)) return false;
   doc.m_link.PrepareDevice(block, kOpErase);
-  bool result = Logged(doc.m_link.EraseBlocks(request.allEraseRange, name, area));
-  if (result) result = doc.m_link.EntryForOperation(kOpErase, area);
-  return result;
+  return LoggedThenEntry(doc.m_link.EraseBlocks(request.allEraseRange, name, area));
 }
 
 bool CWinKVZDoc::EraseRun_::ProtectedListErase() {
@@ -204,10 +207,8 @@ bool CWinKVZDoc::EraseRun_::ProtectedListErase() {
       link.PrepareDevice(block, kOpErase);
     }
   }
-  bool result =
-      Logged(link.EraseBlockListWithProgram(request.rangeStart, request.rangeEnd, name, area));
-  if (result) result = link.EntryForOperation(kOpErase, area);
-  return result;
+  return LoggedThenEntry(
+      link.EraseBlockListWithProgram(request.rangeStart, request.rangeEnd, name, area));
 }
 
 bool CWinKVZDoc::EraseRun_::GenericBootEraseList() {
@@ -218,10 +219,8 @@ bool CWinKVZDoc::EraseRun_::EraseList() {
   BlockCommand block;
   if (!FirstBlock(block)) return false;
   doc.m_link.PrepareDevice(block, kOpErase);
-  bool result =
-      Logged(doc.m_link.EraseBlockListNormal(request.rangeStart, request.rangeEnd, name, area));
-  if (result) result = doc.m_link.EntryForOperation(kOpErase, area);
-  return result;
+  return LoggedThenEntry(
+      doc.m_link.EraseBlockListNormal(request.rangeStart, request.rangeEnd, name, area));
 }
 
 bool CWinKVZDoc::DebugErase(DebugEraseParams& params, bool) {
