@@ -57,6 +57,8 @@ bool CBatchInterpreter::RunHandler_(WORD code, const std::vector<std::string>& a
     WORD code;
     bool (*run)(Self& self, WORD code, const Args& args);
   };
+  // The handler of each command code; a code without a row is a keyword
+  // that nothing carries out.
   static constexpr HandlerRow kHandlers[] = {
       {sc::kComment, [](Self&, WORD, const Args&) { return true; }},
       {sc::kLabel, [](Self&, WORD, const Args&) { return true; }},
