@@ -788,160 +788,214 @@ bool CMcuInfo::ReadDevices(TextLineFile& file) {
   return !devices.empty();
 }
 
-void CMcuInfo::ReadMcuSection(TextLineFile& file, CMcuDevice& r) {
-  // The S2 and S2V pairs of one section: each applies once both are read.
-  struct OffsetPair {
+namespace {
+
+// The S2 and S2V pairs of the RAM and MCU offsets of one section: each pair
+// applies once both of its values are read, the one of the programmer in use.
+struct McuOffsetPairs {
+  struct Pair {
     bool s2Read = false, s2vRead = false;
     DWORD s2[2] = {0, 0}, s2v[2] = {0, 0};
-  } ramPair, mcuPair;
-  auto choose = [this](const OffsetPair& p, DWORD& first, DWORD& second) {
+
+    // The two values of the S2 key, or of the S2V key.
+    void Read(bool ofS2v, tbl::KeyLine& key) {
+      DWORD* values = ofS2v ? s2v : s2;
+      values[0] = key.NextHex();
+      values[1] = key.NextHex();
+      (ofS2v ? s2vRead : s2Read) = true;
+    }
+  } ram, mcu;
+
+  static void Choose(const Pair& p, int ramSizeId, DWORD& first, DWORD& second) {
     if (!p.s2Read || !p.s2vRead) return;
     if (ramSizeId == 1) first = p.s2[0], second = p.s2[1];
     else if (ramSizeId == 0) first = p.s2v[0], second = p.s2v[1];
-  };
+  }
+  void ChooseRam(CMcuDevice& r, int ramSizeId) const {
+    Choose(ram, ramSizeId, r.ramOffset1, r.ramOffset2);
+  }
+  void ChooseMcu(CMcuDevice& r, int ramSizeId) const {
+    Choose(mcu, ramSizeId, r.mcuOffset1, r.mcuOffset2);
+  }
+};
 
+// The name, ROM type and voltages of the device; FALSE for another key.
+bool ReadMcuIdentityKey(int id, tbl::KeyLine& key, CMcuDevice& r) {
+  switch (id) {
+    case KEY_DEVICE_NAME: r.deviceName = key.Next(); break;
+    case KEY_ROM_TYPE:
+      r.romType = key.Next();
+      r.areaKind = CMcuInfo::AreaKindFromRomType(r.romType);
+      break;
+    case KEY_VDD_INPUT: EnableFlag(r.vddInput, key.Next()); break;
+    case KEY_VDD_OUTPUT:
+      r.vddOutput = key.NextInt();
+      ForEachMcuVoltageGroup(r, [&](CMcuCommand& g) { g.vdd = r.vddOutput; });
+      break;
+    case KEY_VPP_OUTPUT:
+      r.vppOutput = key.NextInt();
+      ForEachMcuVoltageGroup(r, [&](CMcuCommand& g) { g.vpp = r.vppOutput; });
+      break;
+    case KEY_VDD_INDEX: r.vddIndex = key.NextInt(); break;
+    case KEY_VPP_INDEX: r.vppIndex = key.NextInt(); break;
+    default: return false;
+  }
+  return true;
+}
+
+// The address ranges of the memory areas; FALSE for another key.
+bool ReadMcuAddressKey(int id, tbl::KeyLine& key, CMcuDevice& r) {
+  switch (id) {
+    case KEY_MCU_ADDRESS:
+    case KEY_NORMAL_ADDRESS:
+    case KEY_NORMAL_ADDRESS1:
+      r.normalStart = key.NextHex();
+      r.normalEnd = key.NextHex();
+      break;
+    case KEY_NORMAL_ADDRESS2:
+      r.normal2Start = key.NextHex();
+      r.normal2End = key.NextHex();
+      break;
+    case KEY_BOOT_ADDRESS:
+      r.bootStart = key.NextHex();
+      r.bootEnd = key.NextHex();
+      break;
+    case KEY_OSD_ADDRESS:
+      r.osdStart = key.NextHex();
+      r.osdEnd = key.NextHex();
+      break;
+    default: return false;
+  }
+  return true;
+}
+
+// The offsets of the areas, the programmer RAM and the MCU; FALSE for
+// another key.
+bool ReadMcuOffsetKey(int id, tbl::KeyLine& key, CMcuDevice& r, McuOffsetPairs& pairs,
+                      int ramSizeId) {
+  switch (id) {
+    case KEY_NORMAL_OFFSET: r.normalOffset = key.NextHex(); break;
+    case KEY_BOOT_OFFSET: r.bootOffset = key.NextHex(); break;
+    case KEY_RAM_OFFSET:
+      r.ramOffset1 = key.NextHex();
+      r.ramOffset2 = key.NextHex();
+      break;
+    case KEY_RAM_OFFSET_EXT:
+      r.offsetExt = 1;
+      r.ramOffsetExt1 = key.NextHex();
+      r.ramOffsetExt2 = key.NextHex();
+      break;
+    case KEY_MCU_OFFSET:
+      r.mcuOffset1 = key.NextHex();
+      r.mcuOffset2 = key.NextHex();
+      break;
+    case KEY_MCU_OFFSET_EXT:
+      r.offsetExt = 1;
+      r.mcuOffsetExt1 = key.NextHex();
+      r.mcuOffsetExt2 = key.NextHex();
+      break;
+    case KEY_S2_RAM_OFFSET:
+    case KEY_S2V_RAM_OFFSET:
+      pairs.ram.Read(id == KEY_S2V_RAM_OFFSET, key);
+      pairs.ChooseRam(r, ramSizeId);
+      break;
+    case KEY_S2_MCU_OFFSET:
+    case KEY_S2V_MCU_OFFSET:
+      pairs.mcu.Read(id == KEY_S2V_MCU_OFFSET, key);
+      pairs.ChooseMcu(r, ramSizeId);
+      break;
+    default: return false;
+  }
+  return true;
+}
+
+// The entry, clock, dump, checksum, map file, memory count and read
+// protect settings; FALSE for another key.
+bool ReadMcuModeKey(int id, tbl::KeyLine& key, CMcuDevice& r, DWORD ramEnd) {
+  switch (id) {
+    case KEY_ENTRY_ALGORITHM:
+      r.entryAlgorithm1 = key.NextHex();
+      r.entryAlgorithm2 = key.NextHex();
+      break;
+    case KEY_CLOCK_TIMING: EnableFlag(r.clockTiming, key.Next()); break;
+    case KEY_CLOCK_TIMING_HL: {
+      std::string v = key.Next();
+      EnableFlag(r.clockTimingHL, v);
+      EnableFlag(r.clockTiming, v);
+      break;
+    }
+    case KEY_DEFAULT_CLOCK_TIMING: r.defaultClockTiming = CodeOf(key.Next(), kClockSpeeds, 0); break;
+    case KEY_MAX_CLOCK_SPEED: r.maxClockSpeed = CodeOf(key.Next(), kClockSpeeds, 5); break;
+    case KEY_CLOCK_ATM_MODE: EnableFlag(r.clockAtmMode, key.Next()); break;
+    case KEY_LOCK_TYPE: EnableDisableFlag(r.lockType, key.Next()); break;
+    case KEY_MCU_CLOCK: EnableFlag(r.mcuClock, key.Next()); break;
+    case KEY_ID_WRITING_CHECK: EnableFlag(r.idWritingCheck, key.Next()); break;
+    case KEY_PARALLEL_CHECK: EnableFlag(r.parallelCheck, key.Next()); break;
+    case KEY_DUMP_MODE: r.dumpMode = CodeOf(key.Next(), kDumpModes, 0); break;
+    case KEY_ENDIAN_MODE: r.endianMode = tbl::Is(key.Next(), "BIG") ? 1 : 0; break;
+    case KEY_T_RESET_OUTPUT_MODE: EnableFlag(r.tResetOutputMode, key.Next()); break;
+    case KEY_UPLOAD_HEX_TYPE: {
+      std::string v = key.Next();
+      r.uploadHexType = tbl::Is(v, "INTEL HEX") ? 1 : tbl::Is(v, "MOTOROL HEX") ? 2 : 0;
+      break;
+    }
+    case KEY_MACRO_ENTRY_CTRL:
+      if (tbl::Is(key.Next(), "DISABLE")) r.macroEntryCtrl = 0;
+      break;
+    case KEY_AUTO_EXCHANGE: EnableFlag(r.autoExchange, key.Next()); break;
+    case KEY_EXCHANGE_COMM: EnableFlag(r.exchangeComm, key.Next()); break;
+    case KEY_CHECKSUM_TYPE: r.checksumType = CodeOf(key.Next(), kChecksumTypes, 0xFF); break;
+    case KEY_CHECKSUM_COMP_CTRL: EnableFlag(r.checksumCompCtrl, key.Next()); break;
+    case KEY_VDD_IN_OUT_TYPE: r.vddInOutType = CodeOf(key.Next(), kVddInOutTypes, 0); break;
+    case KEY_MAX_ATM_BPS: r.maxAtmBps = CodeOf(key.Next(), kAtmBps, 7); break;
+    case KEY_DEVICE_MANUAL_ENTRY: EnableDisableFlag(r.deviceManualEntry, key.Next()); break;
+    case KEY_MAP_FILE:
+      r.mapFilePresent = 1;
+      r.mapFileName = key.Next();
+      // The upper half of the selected programmer RAM (64-bit so that a
+      // range up to 0xFFFFFFFF does not wrap to 0).
+      r.mapRamAddress = static_cast<DWORD>((static_cast<std::uint64_t>(ramEnd) + 1) >> 1);
+      r.mapRamEnd = ramEnd;
+      break;
+    case KEY_MEMORY_COUNT_COMM: EnableFlag(r.memoryCountComm, key.Next()); break;
+    case KEY_MEMORY_COUNT_ADDRESS32: r.memoryCountAddress32 = key.NextHex(); break;
+    case KEY_MEMORY_COUNT_ADDRESS24: r.memoryCountAddress24 = key.NextHex(); break;
+    case KEY_MEMORY_COUNT_ADDRESS16: r.memoryCountAddress16 = key.NextHex(); break;
+    case KEY_MEMORY_COUNT_ADDRESS8: r.memoryCountAddress8 = key.NextHex(); break;
+    case KEY_READ_PROTECT_CHECK: EnableFlag(r.readProtectCheck, key.Next()); break;
+    case KEY_READ_PROTECT_ADDRESS: r.readProtectAddress = key.NextHex(); break;
+    case KEY_READ_PROTECT_BIT: r.readProtectBit = static_cast<WORD>(key.NextHex()); break;
+    default: return false;
+  }
+  return true;
+}
+
+// The labels of the PNC and ERES outputs; FALSE for another key.
+bool ReadMcuLabelKey(int id, tbl::KeyLine& key, CMcuDevice& r) {
+  switch (id) {
+    case KEY_PNC1_LABEL: r.pnc1Label = key.Next(); break;
+    case KEY_PNC2_LABEL: r.pnc2Label = key.Next(); break;
+    case KEY_PNC3_LABEL: r.pnc3Label = key.Next(); break;
+    case KEY_PNC4_LABEL: r.pnc4Label = key.Next(); break;
+    case KEY_PNC5_LABEL: r.pnc5Label = key.Next(); break;
+    case KEY_ERES_LABEL: r.eresLabel = key.Next(); break;
+    default: return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CMcuInfo::ReadMcuSection(TextLineFile& file, CMcuDevice& r) {
+  McuOffsetPairs pairs;
   std::string line;
   while (NextSectionLine(file, line)) {
     tbl::KeyLine key(line);
-    switch (LookupTblKeyword(key.Key())) {
-      case KEY_DEVICE_NAME: r.deviceName = key.Next(); break;
-      case KEY_ROM_TYPE:
-        r.romType = key.Next();
-        r.areaKind = AreaKindFromRomType(r.romType);
-        break;
-      case KEY_VDD_INPUT: EnableFlag(r.vddInput, key.Next()); break;
-      case KEY_VDD_OUTPUT:
-        r.vddOutput = key.NextInt();
-        ForEachMcuVoltageGroup(r, [&](CMcuCommand& g) { g.vdd = r.vddOutput; });
-        break;
-      case KEY_VPP_OUTPUT:
-        r.vppOutput = key.NextInt();
-        ForEachMcuVoltageGroup(r, [&](CMcuCommand& g) { g.vpp = r.vppOutput; });
-        break;
-      case KEY_VDD_INDEX: r.vddIndex = key.NextInt(); break;
-      case KEY_VPP_INDEX: r.vppIndex = key.NextInt(); break;
-      case KEY_MCU_ADDRESS:
-      case KEY_NORMAL_ADDRESS:
-      case KEY_NORMAL_ADDRESS1:
-        r.normalStart = key.NextHex();
-        r.normalEnd = key.NextHex();
-        break;
-      case KEY_NORMAL_ADDRESS2:
-        r.normal2Start = key.NextHex();
-        r.normal2End = key.NextHex();
-        break;
-      case KEY_BOOT_ADDRESS:
-        r.bootStart = key.NextHex();
-        r.bootEnd = key.NextHex();
-        break;
-      case KEY_OSD_ADDRESS:
-        r.osdStart = key.NextHex();
-        r.osdEnd = key.NextHex();
-        break;
-      case KEY_NORMAL_OFFSET: r.normalOffset = key.NextHex(); break;
-      case KEY_BOOT_OFFSET: r.bootOffset = key.NextHex(); break;
-      case KEY_RAM_OFFSET:
-        r.ramOffset1 = key.NextHex();
-        r.ramOffset2 = key.NextHex();
-        break;
-      case KEY_RAM_OFFSET_EXT:
-        r.offsetExt = 1;
-        r.ramOffsetExt1 = key.NextHex();
-        r.ramOffsetExt2 = key.NextHex();
-        break;
-      case KEY_MCU_OFFSET:
-        r.mcuOffset1 = key.NextHex();
-        r.mcuOffset2 = key.NextHex();
-        break;
-      case KEY_MCU_OFFSET_EXT:
-        r.offsetExt = 1;
-        r.mcuOffsetExt1 = key.NextHex();
-        r.mcuOffsetExt2 = key.NextHex();
-        break;
-      case KEY_S2_RAM_OFFSET:
-        ramPair.s2[0] = key.NextHex();
-        ramPair.s2[1] = key.NextHex();
-        ramPair.s2Read = true;
-        choose(ramPair, r.ramOffset1, r.ramOffset2);
-        break;
-      case KEY_S2V_RAM_OFFSET:
-        ramPair.s2v[0] = key.NextHex();
-        ramPair.s2v[1] = key.NextHex();
-        ramPair.s2vRead = true;
-        choose(ramPair, r.ramOffset1, r.ramOffset2);
-        break;
-      case KEY_S2_MCU_OFFSET:
-        mcuPair.s2[0] = key.NextHex();
-        mcuPair.s2[1] = key.NextHex();
-        mcuPair.s2Read = true;
-        choose(mcuPair, r.mcuOffset1, r.mcuOffset2);
-        break;
-      case KEY_S2V_MCU_OFFSET:
-        mcuPair.s2v[0] = key.NextHex();
-        mcuPair.s2v[1] = key.NextHex();
-        mcuPair.s2vRead = true;
-        choose(mcuPair, r.mcuOffset1, r.mcuOffset2);
-        break;
-      case KEY_ENTRY_ALGORITHM:
-        r.entryAlgorithm1 = key.NextHex();
-        r.entryAlgorithm2 = key.NextHex();
-        break;
-      case KEY_CLOCK_TIMING: EnableFlag(r.clockTiming, key.Next()); break;
-      case KEY_CLOCK_TIMING_HL: {
-        std::string v = key.Next();
-        EnableFlag(r.clockTimingHL, v);
-        EnableFlag(r.clockTiming, v);
-        break;
-      }
-      case KEY_DEFAULT_CLOCK_TIMING: r.defaultClockTiming = CodeOf(key.Next(), kClockSpeeds, 0); break;
-      case KEY_MAX_CLOCK_SPEED: r.maxClockSpeed = CodeOf(key.Next(), kClockSpeeds, 5); break;
-      case KEY_CLOCK_ATM_MODE: EnableFlag(r.clockAtmMode, key.Next()); break;
-      case KEY_LOCK_TYPE: EnableDisableFlag(r.lockType, key.Next()); break;
-      case KEY_MCU_CLOCK: EnableFlag(r.mcuClock, key.Next()); break;
-      case KEY_ID_WRITING_CHECK: EnableFlag(r.idWritingCheck, key.Next()); break;
-      case KEY_PARALLEL_CHECK: EnableFlag(r.parallelCheck, key.Next()); break;
-      case KEY_DUMP_MODE: r.dumpMode = CodeOf(key.Next(), kDumpModes, 0); break;
-      case KEY_ENDIAN_MODE: r.endianMode = tbl::Is(key.Next(), "BIG") ? 1 : 0; break;
-      case KEY_T_RESET_OUTPUT_MODE: EnableFlag(r.tResetOutputMode, key.Next()); break;
-      case KEY_UPLOAD_HEX_TYPE: {
-        std::string v = key.Next();
-        r.uploadHexType = tbl::Is(v, "INTEL HEX") ? 1 : tbl::Is(v, "MOTOROL HEX") ? 2 : 0;
-        break;
-      }
-      case KEY_MACRO_ENTRY_CTRL:
-        if (tbl::Is(key.Next(), "DISABLE")) r.macroEntryCtrl = 0;
-        break;
-      case KEY_AUTO_EXCHANGE: EnableFlag(r.autoExchange, key.Next()); break;
-      case KEY_EXCHANGE_COMM: EnableFlag(r.exchangeComm, key.Next()); break;
-      case KEY_CHECKSUM_TYPE: r.checksumType = CodeOf(key.Next(), kChecksumTypes, 0xFF); break;
-      case KEY_CHECKSUM_COMP_CTRL: EnableFlag(r.checksumCompCtrl, key.Next()); break;
-      case KEY_VDD_IN_OUT_TYPE: r.vddInOutType = CodeOf(key.Next(), kVddInOutTypes, 0); break;
-      case KEY_MAX_ATM_BPS: r.maxAtmBps = CodeOf(key.Next(), kAtmBps, 7); break;
-      case KEY_DEVICE_MANUAL_ENTRY: EnableDisableFlag(r.deviceManualEntry, key.Next()); break;
-      case KEY_MAP_FILE:
-        r.mapFilePresent = 1;
-        r.mapFileName = key.Next();
-        // The upper half of the selected programmer RAM (64-bit so that a
-        // range up to 0xFFFFFFFF does not wrap to 0).
-        r.mapRamAddress = static_cast<DWORD>((static_cast<std::uint64_t>(ramEnd) + 1) >> 1);
-        r.mapRamEnd = ramEnd;
-        break;
-      case KEY_MEMORY_COUNT_COMM: EnableFlag(r.memoryCountComm, key.Next()); break;
-      case KEY_MEMORY_COUNT_ADDRESS32: r.memoryCountAddress32 = key.NextHex(); break;
-      case KEY_MEMORY_COUNT_ADDRESS24: r.memoryCountAddress24 = key.NextHex(); break;
-      case KEY_MEMORY_COUNT_ADDRESS16: r.memoryCountAddress16 = key.NextHex(); break;
-      case KEY_MEMORY_COUNT_ADDRESS8: r.memoryCountAddress8 = key.NextHex(); break;
-      case KEY_READ_PROTECT_CHECK: EnableFlag(r.readProtectCheck, key.Next()); break;
-      case KEY_READ_PROTECT_ADDRESS: r.readProtectAddress = key.NextHex(); break;
-      case KEY_READ_PROTECT_BIT: r.readProtectBit = static_cast<WORD>(key.NextHex()); break;
-      case KEY_PNC1_LABEL: r.pnc1Label = key.Next(); break;
-      case KEY_PNC2_LABEL: r.pnc2Label = key.Next(); break;
-      case KEY_PNC3_LABEL: r.pnc3Label = key.Next(); break;
-      case KEY_PNC4_LABEL: r.pnc4Label = key.Next(); break;
-      case KEY_PNC5_LABEL: r.pnc5Label = key.Next(); break;
-      case KEY_ERES_LABEL: r.eresLabel = key.Next(); break;
-      default: break;
-    }
+    const int id = LookupTblKeyword(key.Key());
+    if (ReadMcuIdentityKey(id, key, r) || ReadMcuAddressKey(id, key, r) ||
+        ReadMcuOffsetKey(id, key, r, pairs, ramSizeId) || ReadMcuModeKey(id, key, r, ramEnd))
+      continue;
+    ReadMcuLabelKey(id, key, r);  // any other key is not one of the section
   }
 }
 

@@ -30,6 +30,44 @@ constexpr DWORD kProtectEraseWaitMs = 1000;
 
 }  // namespace
 
+// One erase of a request whose type is known: the selected device and the
+// block list of the request's range, with one function for each variant.
+struct CWinKVZDoc::EraseRun_ {
+  CWinKVZDoc& doc;
+  const CEraseBlock& request;
+  const bool log;
+  const int area;
+  const std::string& name;
+  const CMcuDevice& device;
+  std::vector<BlockCommand> list;
+
+  // The variant of the request's erase type for the selected device.
+  bool Variant();
+  // Zero-write erase: the zero-write block is programmed with zeros, then
+  // the erase record is sent.
+  bool ZeroWriteErase();
+  // The generic boot device's erase of the record's type.
+  bool GenericBootEraseByType();
+  // All or one block by the request's address.
+  bool EraseByAddress();
+  // The blocks selected in the request's erase range.
+  bool EraseSelectedBlocks();
+  // Protected-list erase: the protect block is programmed and erased
+  // first, then the QzROM-type walk over the erase blocks.
+  bool ProtectedListErase();
+  // The erase blocks of the request's range: the generic boot device's
+  // walk, or the normal one.
+  bool GenericBootEraseList();
+  bool EraseList();
+
+  // Variants that prepare the device need the first block of the list.
+  bool FirstBlock(BlockCommand& block);
+  bool Logged(bool ok);
+  // The erase's result logged; after a success, the entry for the next
+  // operation.
+  bool LoggedThenEntry(bool ok);
+};
+
 bool CWinKVZDoc::Erase(const CEraseBlock& request, bool log) {
   const int area = request.area;
   const std::string& name = request.eraseTypeName;
@@ -43,9 +81,6 @@ bool CWinKVZDoc::Erase(const CEraseBlock& request, bool log) {
   }
 
   const CMcuDevice device = m_mcuInfo.GetDevice(m_mcuInfo.selectedDevice);
-  const bool fqz = device.eraseNormal.fqzErase == 1 || device.eraseBoot.fqzErase == 1;
-  const bool gbd = device.gbdPresent != 0;
-  bool result = false;
 
   if (request.kind > kTypeRange) {
     m_link.m_status = kStatusArgumentUnjust;
@@ -59,110 +94,133 @@ bool CWinKVZDoc::Erase(const CEraseBlock& request, bool log) {
   const bool ranged = request.kind == kTypeRange;
   const DWORD first = ranged ? request.rangeStart : request.address;
   const DWORD last = ranged ? request.rangeEnd : request.address;
-  std::vector<BlockCommand> list;
-  BuildBlockList(first, last, kOpErase, area, list);
-  // Variants that prepare the device need the first block of the list.
-  auto firstBlock = [&](BlockCommand& block) {
-    if (list.empty()) {
-      m_link.m_status = kStatusStartNotAllowed;
-      m_pLogMessage->FormatErase(m_link.m_status, area, name, 0);
-      if (log) OutputLogMessage(true);
-      return false;
-    }
-    block = list.front();
-    return true;
-  };
-  auto logged = [&](bool ok) {
-    if (log) OutputLogMessage(true);
-    return ok;
-  };
-
-  BlockCommand block;
-  const bool byAddress = request.kind == kTypeAll || request.kind == kTypeBlock;
-  if (byAddress && fqz) {
-    // Zero-write erase: the zero-write block is programmed with zeros, then
-    // the erase record is sent.
-    if (firstBlock(block)) {
-      int seconds = 0;
-      result = PrepareFirst_(block, kOpErase);
-      if (result) {
-        CommandParams zeroWrite;
-        zeroWrite.command = kOpProgram;
-        zeroWrite.rangeStart = request.zeroWriteStart;
-        zeroWrite.rangeEnd = request.zeroWriteStart + request.zeroWriteSize - 1;
-        zeroWrite.area = 0;
-        zeroWrite.zeroWrite = 1;
-        result = Program(zeroWrite, false, false);
-        seconds += zeroWrite.elapsedSeconds;
-      }
-      if (result) {
-        const CMcuCommand& group = area == 1 ? device.eraseBoot : device.eraseNormal;
-        CommandParams erase;
-        erase.eraseType = request.kind;
-        erase.eraseLength = request.size;
-        erase.eraseAddress = request.address;
-        erase.area = area;
-        erase.algorithm =
-            static_cast<BYTE>(request.kind == kTypeAll ? group.algorithm : group.blockAlgorithm);
-        result = m_link.EraseSilent(erase);
-        seconds += erase.elapsedSeconds;
-      }
-      m_pLogMessage->FormatErase(m_link.m_status, area, name, seconds);
-      if (log) OutputLogMessage(true);
-      EndEntryKeepingReport_(kOpErase, area);
-    }
-  } else if (byAddress && gbd) {
-    result = logged(m_link.EraseByRecordType(request.address, request.kind, name, area));
-  } else if (byAddress) {
-    if (firstBlock(block)) {
-      PrepareFirst_(block, kOpErase);
-      result = logged(m_link.Erase(request.address, request.kind, name, area));
-      if (result) result = m_link.EntryForOperation(kOpErase, area);
-    }
-  } else if (request.kind == kTypeSelected) {
-    if (firstBlock(block)) {
-      m_link.PrepareDevice(block, kOpErase);
-      result = logged(m_link.EraseBlocks(request.allEraseRange, name, area));
-      if (result) result = m_link.EntryForOperation(kOpErase, area);
-    }
-  } else if (fqz) {
-    // Protected-list erase: the protect block is programmed and erased
-    // first, then the QzROM-type walk over the erase blocks.
-    if (firstBlock(block)) {
-      m_link.PrepareDevice(block, kOpErase);
-      CommandParams protect;
-      protect.command = kOpProgram;
-      protect.area = 0;
-      protect.rangeStart = protect.blockStart = device.eraseNormal.fqzProtectBlockStart;
-      protect.rangeEnd = protect.blockEnd = device.eraseNormal.fqzProtectBlockEnd;
-      protect.algorithm = static_cast<BYTE>(device.programNormal.algorithm);
-      if (m_link.Program(protect)) {
-        const std::string protectName = platform::Format(
-            "%08X-%08X", {device.eraseNormal.fqzProtectBlockStart,
-                          device.eraseNormal.fqzProtectBlockEnd});
-        if (m_link.Erase(device.eraseNormal.fqzProtectEraseCode, kTypeBlock, protectName, 0) &&
-            m_link.EntryForOperation(kOpErase, area)) {
-          platform::Sleep(kProtectEraseWaitMs);
-          m_link.PrepareDevice(block, kOpErase);
-        }
-      }
-      result = logged(
-          m_link.EraseBlockListWithProgram(request.rangeStart, request.rangeEnd, name, area));
-      if (result) result = m_link.EntryForOperation(kOpErase, area);
-    }
-  } else if (gbd) {
-    result = logged(m_link.EraseBlockListAll(request.rangeStart, request.rangeEnd, name, area));
-  } else {
-    if (firstBlock(block)) {
-      m_link.PrepareDevice(block, kOpErase);
-      result = logged(
-          m_link.EraseBlockListNormal(request.rangeStart, request.rangeEnd, name, area));
-      if (result) result = m_link.EntryForOperation(kOpErase, area);
-    }
-  }
+  EraseRun_ run{*this, request, log, area, name, device, {}};
+  BuildBlockList(first, last, kOpErase, area, run.list);
+  const bool result = run.Variant();
 
   CountCommand(COUNT_ERASE, result ? 1 : 0);
   return result;
+}
+
+bool CWinKVZDoc::EraseRun_::Variant() {
+  const bool fqz = device.eraseNormal.fqzErase == 1 || device.eraseBoot.fqzErase == 1;
+  const bool gbd = device.gbdPresent != 0;
+  const bool byAddress = request.kind == kTypeAll || request.kind == kTypeBlock;
+  if (byAddress && fqz) return ZeroWriteErase();
+  if (byAddress && gbd) return GenericBootEraseByType();
+  if (byAddress) return EraseByAddress();
+  if (request.kind == kTypeSelected) return EraseSelectedBlocks();
+  if (fqz) return ProtectedListErase();
+  if (gbd) return GenericBootEraseList();
+  return EraseList();
+}
+
+bool CWinKVZDoc::EraseRun_::FirstBlock(BlockCommand& block) {
+  if (list.empty()) {
+    doc.m_link.m_status = kStatusStartNotAllowed;
+    doc.m_pLogMessage->FormatErase(doc.m_link.m_status, area, name, 0);
+    if (log) doc.OutputLogMessage(true);
+    return false;
+  }
+  block = list.front();
+  return true;
+}
+
+bool CWinKVZDoc::EraseRun_::Logged(bool ok) {
+  if (log) doc.OutputLogMessage(true);
+  return ok;
+}
+
+bool CWinKVZDoc::EraseRun_::LoggedThenEntry(bool ok) {
+  return Logged(ok) && doc.m_link.EntryForOperation(kOpErase, area);
+}
+
+bool CWinKVZDoc::EraseRun_::ZeroWriteErase() {
+  BlockCommand block;
+  if (!FirstBlock(block)) return false;
+  int seconds = 0;
+  bool result = doc.PrepareFirst_(block, kOpErase);
+  if (result) {
+    CommandParams zeroWrite;
+    zeroWrite.command = kOpProgram;
+    zeroWrite.rangeStart = request.zeroWriteStart;
+    zeroWrite.rangeEnd = request.zeroWriteStart + request.zeroWriteSize - 1;
+    zeroWrite.area = 0;
+    zeroWrite.zeroWrite = 1;
+    result = doc.Program(zeroWrite, false, false);
+    seconds += zeroWrite.elapsedSeconds;
+  }
+  if (result) {
+    const CMcuCommand& group = area == 1 ? device.eraseBoot : device.eraseNormal;
+    CommandParams erase;
+    erase.eraseType = request.kind;
+    erase.eraseLength = request.size;
+    erase.eraseAddress = request.address;
+    erase.area = area;
+    erase.algorithm =
+        static_cast<BYTE>(request.kind == kTypeAll ? group.algorithm : group.blockAlgorithm);
+    result = doc.m_link.EraseSilent(erase);
+    seconds += erase.elapsedSeconds;
+  }
+  doc.m_pLogMessage->FormatErase(doc.m_link.m_status, area, name, seconds);
+  if (log) doc.OutputLogMessage(true);
+  doc.EndEntryKeepingReport_(kOpErase, area);
+  return result;
+}
+
+bool CWinKVZDoc::EraseRun_::GenericBootEraseByType() {
+  return Logged(doc.m_link.EraseByRecordType(request.address, request.kind, name, area));
+}
+
+bool CWinKVZDoc::EraseRun_::EraseByAddress() {
+  BlockCommand block;
+  if (!FirstBlock(block)) return false;
+  doc.PrepareFirst_(block, kOpErase);
+  return LoggedThenEntry(doc.m_link.Erase(request.address, request.kind, name, area));
+}
+
+bool CWinKVZDoc::EraseRun_::EraseSelectedBlocks() {
+  BlockCommand block;
+  if (!FirstBlock(block)) return false;
+  doc.m_link.PrepareDevice(block, kOpErase);
+  return LoggedThenEntry(doc.m_link.EraseBlocks(request.allEraseRange, name, area));
+}
+
+bool CWinKVZDoc::EraseRun_::ProtectedListErase() {
+  BlockCommand block;
+  if (!FirstBlock(block)) return false;
+  CProgrammerLink& link = doc.m_link;
+  link.PrepareDevice(block, kOpErase);
+  CommandParams protect;
+  protect.command = kOpProgram;
+  protect.area = 0;
+  protect.rangeStart = protect.blockStart = device.eraseNormal.fqzProtectBlockStart;
+  protect.rangeEnd = protect.blockEnd = device.eraseNormal.fqzProtectBlockEnd;
+  protect.algorithm = static_cast<BYTE>(device.programNormal.algorithm);
+  if (link.Program(protect)) {
+    const std::string protectName = platform::Format(
+        "%08X-%08X", {device.eraseNormal.fqzProtectBlockStart,
+                      device.eraseNormal.fqzProtectBlockEnd});
+    if (link.Erase(device.eraseNormal.fqzProtectEraseCode, kTypeBlock, protectName, 0) &&
+        link.EntryForOperation(kOpErase, area)) {
+      platform::Sleep(kProtectEraseWaitMs);
+      link.PrepareDevice(block, kOpErase);
+    }
+  }
+  return LoggedThenEntry(
+      link.EraseBlockListWithProgram(request.rangeStart, request.rangeEnd, name, area));
+}
+
+bool CWinKVZDoc::EraseRun_::GenericBootEraseList() {
+  return Logged(doc.m_link.EraseBlockListAll(request.rangeStart, request.rangeEnd, name, area));
+}
+
+bool CWinKVZDoc::EraseRun_::EraseList() {
+  BlockCommand block;
+  if (!FirstBlock(block)) return false;
+  doc.m_link.PrepareDevice(block, kOpErase);
+  return LoggedThenEntry(
+      doc.m_link.EraseBlockListNormal(request.rangeStart, request.rangeEnd, name, area));
 }
 
 bool CWinKVZDoc::DebugErase(DebugEraseParams& params, bool) {

@@ -346,6 +346,8 @@ class CWinKVZDoc : public ILinkHost {
   // PrepareDevice of the first block, then PrepareBlockCommand when it
   // succeeded; the result of PrepareDevice.
   bool PrepareFirst_(const BlockCommand& first, DWORD operation);
+  // One erase, with a function for each of its variants.
+  struct EraseRun_;
   // The first block of a lock-bit walk at the record's address, prepared;
   // FALSE (nothing more to send) when there is none or the preparation failed.
   bool StartLockWalk_(const CLockBlock& record, int area, BlockCommand& first);

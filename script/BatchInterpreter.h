@@ -122,6 +122,16 @@ class CBatchInterpreter {
   bool BlankType_(const std::string& text);
   bool VerifyType_(const std::string& text);
   bool SumVerify_(const std::vector<std::string>& args);
+  bool BootVersion_();
+  bool ReadProtectWrite_();
+  bool BpProtectSet_();
+  bool TResetHiZ_();
+  bool ErrorMode_(WORD code);
+  bool QuitOnErrorMode_();
+  bool TimeMode_(WORD code);
+  bool DeviceCheckMode_(WORD code);
+  bool DumpWindow_(WORD code);
+  bool Quit_();
   // Walk address of MEMORY WRITE / READ: a value, "+", "-" or empty.
   bool WalkAddress_(const std::string& text, DWORD unit, DWORD& address);
   // The data width of the selected device's cells: 9 or 10 bits, else 0.

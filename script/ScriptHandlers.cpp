@@ -42,188 +42,191 @@ WORD SwapBytes(DWORD value) {
   return static_cast<WORD>(((value & 0xFF) << 8) | ((value >> 8) & 0xFF));
 }
 
+// Argument `i`, or an empty text when the line has fewer.
+const std::string& ArgumentAt(const std::vector<std::string>& args, std::size_t i) {
+  static const std::string kEmpty;
+  return i < args.size() ? args[i] : kEmpty;
+}
+
 }  // namespace
 
 bool CBatchInterpreter::RunHandler_(WORD code, const std::vector<std::string>& args) {
-  CMcuInfo& info = m_doc.m_mcuInfo;
-  const int d = info.selectedDevice;
-  const CMcuDevice device = info.GetDevice(d);
-  const auto arg = [&args](std::size_t i) -> const std::string& {
-    static const std::string kEmpty;
-    return i < args.size() ? args[i] : kEmpty;
+  using Self = CBatchInterpreter;
+  using Args = std::vector<std::string>;
+  struct HandlerRow {
+    WORD code;
+    bool (*run)(Self& self, WORD code, const Args& args);
   };
-  switch (code) {
-    case sc::kComment:
-    case sc::kLabel:
-      return true;
-    case sc::kRead:
-    case sc::kVerify:
-    case sc::kProgram:
-    case sc::kSumRead:
-      return FlashCommand_(code, args);
-    case sc::kBlank:
-      return Blank_(args);
-    case sc::kShortRead:
-    case sc::kShortProgram:
-      return ShortCommand_(code, args);
-    case sc::kDeviceMacro:
-      return DeviceMacro_(args);
-    case sc::kErase:
-      return Erase_(args);
-    case sc::kBlockSet:
-      return BlockSet_(args, false);
-    case sc::kBpSet:
-      return BlockSet_(args, true);
-    case sc::kBootRead:
-      return BootRead_(args);
-    case sc::kBootDownload:
-      return BootDownload_(args);
-    case sc::kBootVersion:
-      if (!device.bootVersionPresent) {
-        SetScriptError_(kScriptBadArgument);
-        return false;
-      }
-      return m_doc.BootVersion(true);
-    case sc::kStatusRead:
-      return m_doc.StatusRead(true);
-    case sc::kReadProtectWrite:
-      if (!info.HasProtectBitWrite(d) && info.romProtectBits == 0) {
-        SetScriptError_(kScriptBadArgument);
-        return false;
-      }
-      return m_doc.ReadProtectWrite(true);
-    case sc::kDeviceMemset:
-      return DeviceMemset_(args);
-    case sc::kDeviceMemread:
-      return DeviceMemread_(args);
-    case sc::kBp: {
-      if (!info.CanBpSet(d)) {
-        SetScriptError_(kScriptBadArgument);
-        return false;
-      }
-      // The NORMAL bits, as the B.P. protect set dialog sets them.
-      std::vector<CProtect4Bit> list;
-      info.GetProtect4Bit(list);
-      return m_doc.BpProtectSet(list, 0, true);
-    }
-    case sc::kCrcSumRead:
-      return CrcSumRead_(args);
-    case sc::kTResetHiZ:
-      if (!info.HasTResetOutput(d)) {
-        SetScriptError_(kScriptBadArgument);
-        return false;
-      }
-      return m_doc.SetTResetHiZ(true);
-    case sc::kEntryOn:
-      return DeviceEntry_(args, 0);
-    case sc::kEntryOff:
-      return DeviceEntry_(args, 1);
-    case sc::kInitVolt:
-      return InitVolt_(args);
-    case sc::kInitPnc:
-      return InitPnc_(args);
-    case sc::kInitLock:
-      return m_doc.SetLockType(0);
-    case sc::kInitUnlock:
-      return m_doc.SetLockType(1);
-    case sc::kInitClear:
-      return m_doc.InitClearScript();
-    case sc::kDeviceEntryOn:
-      return DeviceEntryOn_();
-    case sc::kDeviceEntryOff:
-      return DeviceEntryOff_();
-    case sc::kVddInput:
-      return m_doc.ReadTargetVdd(nullptr, true);
-    case sc::kPinContact:
-      return PinContact_();
-    case sc::kVersions:
-      return Versions_();
-    case sc::kFirmProgram:
-      return m_doc.FirmwareProgram(true, 0);
-    case sc::kSystemProgram:
-      return m_doc.FirmwareProgram(true, 1);
-    case sc::kDebugErase:
-    case sc::kDebugRead:
-    case sc::kDebugBlank:
-    case sc::kDebugVerify:
-    case sc::kDebugProgram:
-    case sc::kDebugBlock:
-    case sc::kDebugBp:
-      return Debug_(code, args);
-    case sc::kCheckSum:
-    case sc::kCsCrc:
-    case sc::kFill:
-    case sc::kFind:
-    case sc::kCopy:
-    case sc::kMove:
-    case sc::kExchange:
-    case sc::kRamClear:
-      return RamCommand_(code, args);
-    case sc::kMemoryWrite:
-      return MemoryWrite_(args);
-    case sc::kMemoryRead:
-      return MemoryRead_(args);
-    case sc::kDump:
-      return Dump_(args);
-    case sc::kDownload:
-      return Download_(args);
-    case sc::kUpload:
-      return Upload_(args);
-    case sc::kInit:
-      return Init_(args);
-    case sc::kLogon:
-      return Logon_(args, false);
-    case sc::kLogonTime:
-      return Logon_(args, true);
-    case sc::kLogoff:
-      return Logoff_(false);
-    case sc::kLogoffTime:
-      return Logoff_(true);
-    case sc::kPause:
-      return Pause_();
-    case sc::kGoto:
-      return Goto_(args);
-    case sc::kSetTimeout:
-      return SetTimeout_(args);
-    case sc::kRawFrame:
-      return RawFrame_(arg(0));
-    case sc::kModeDisregard:
-    case sc::kModeDetect:
-      info.errorProcess = code == sc::kModeDetect ? 1 : 0;
-      CurrentSettings.errorProcess = info.errorProcess;
-      SaveScriptErrorProcessSettings(info.errorProcess);
-      return true;
-    case sc::kModeDetectQuit:
-      info.quitOnError = 1;
-      return true;
-    case sc::kTimeOn:
-    case sc::kTimeOff:
-      info.timeOn = code == sc::kTimeOn ? 1 : 0;
-      return true;
-    case sc::kDeviceCheckOn:
-    case sc::kDeviceCheckOff:
-      info.deviceCheckOff = code == sc::kDeviceCheckOff ? 1 : 0;
-      return true;
-    case sc::kDumpWindowOff:
-    case sc::kDumpWindowOn:
-      // OFF sets the close request: the Dump Window command closes the
-      // window and, until DUMP WINDOW ON clears the request, only closes it.
-      info.closeDumpRequest = code == sc::kDumpWindowOff ? 1 : 0;
-      if (m_host) m_host->OnDumpWindow();
-      return true;
-    case sc::kBlankType:
-      return BlankType_(arg(0));
-    case sc::kVerifyType:
-      return VerifyType_(arg(0));
-    case sc::kSumVerify:
-      return SumVerify_(args);
-    case sc::kQuit:
-      m_quitRequested = true;
-      if (m_host) m_host->PostQuit(0);
-      return false;
-    default:  // VDD ROUNDUP: a keyword that nothing carries out
-      return SetInvalidCommandError();
+  // The handler of each command code; a code without a row is a keyword
+  // that nothing carries out.
+  static constexpr HandlerRow kHandlers[] = {
+      {sc::kComment, [](Self&, WORD, const Args&) { return true; }},
+      {sc::kLabel, [](Self&, WORD, const Args&) { return true; }},
+      {sc::kRead, [](Self& s, WORD c, const Args& a) { return s.FlashCommand_(c, a); }},
+      {sc::kVerify, [](Self& s, WORD c, const Args& a) { return s.FlashCommand_(c, a); }},
+      {sc::kProgram, [](Self& s, WORD c, const Args& a) { return s.FlashCommand_(c, a); }},
+      {sc::kSumRead, [](Self& s, WORD c, const Args& a) { return s.FlashCommand_(c, a); }},
+      {sc::kBlank, [](Self& s, WORD, const Args& a) { return s.Blank_(a); }},
+      {sc::kShortRead, [](Self& s, WORD c, const Args& a) { return s.ShortCommand_(c, a); }},
+      {sc::kShortProgram, [](Self& s, WORD c, const Args& a) { return s.ShortCommand_(c, a); }},
+      {sc::kDeviceMacro, [](Self& s, WORD, const Args& a) { return s.DeviceMacro_(a); }},
+      {sc::kErase, [](Self& s, WORD, const Args& a) { return s.Erase_(a); }},
+      {sc::kBlockSet, [](Self& s, WORD, const Args& a) { return s.BlockSet_(a, false); }},
+      {sc::kBpSet, [](Self& s, WORD, const Args& a) { return s.BlockSet_(a, true); }},
+      {sc::kBootRead, [](Self& s, WORD, const Args& a) { return s.BootRead_(a); }},
+      {sc::kBootDownload, [](Self& s, WORD, const Args& a) { return s.BootDownload_(a); }},
+      {sc::kBootVersion, [](Self& s, WORD, const Args&) { return s.BootVersion_(); }},
+      {sc::kStatusRead, [](Self& s, WORD, const Args&) { return s.m_doc.StatusRead(true); }},
+      {sc::kReadProtectWrite, [](Self& s, WORD, const Args&) { return s.ReadProtectWrite_(); }},
+      {sc::kDeviceMemset, [](Self& s, WORD, const Args& a) { return s.DeviceMemset_(a); }},
+      {sc::kDeviceMemread, [](Self& s, WORD, const Args& a) { return s.DeviceMemread_(a); }},
+      {sc::kBp, [](Self& s, WORD, const Args&) { return s.BpProtectSet_(); }},
+      {sc::kCrcSumRead, [](Self& s, WORD, const Args& a) { return s.CrcSumRead_(a); }},
+      {sc::kTResetHiZ, [](Self& s, WORD, const Args&) { return s.TResetHiZ_(); }},
+      {sc::kEntryOn, [](Self& s, WORD, const Args& a) { return s.DeviceEntry_(a, 0); }},
+      {sc::kEntryOff, [](Self& s, WORD, const Args& a) { return s.DeviceEntry_(a, 1); }},
+      {sc::kInitVolt, [](Self& s, WORD, const Args& a) { return s.InitVolt_(a); }},
+      {sc::kInitPnc, [](Self& s, WORD, const Args& a) { return s.InitPnc_(a); }},
+      {sc::kInitLock, [](Self& s, WORD, const Args&) { return s.m_doc.SetLockType(0); }},
+      {sc::kInitUnlock, [](Self& s, WORD, const Args&) { return s.m_doc.SetLockType(1); }},
+      {sc::kInitClear, [](Self& s, WORD, const Args&) { return s.m_doc.InitClearScript(); }},
+      {sc::kDeviceEntryOn, [](Self& s, WORD, const Args&) { return s.DeviceEntryOn_(); }},
+      {sc::kDeviceEntryOff, [](Self& s, WORD, const Args&) { return s.DeviceEntryOff_(); }},
+      {sc::kVddInput,
+       [](Self& s, WORD, const Args&) { return s.m_doc.ReadTargetVdd(nullptr, true); }},
+      {sc::kPinContact, [](Self& s, WORD, const Args&) { return s.PinContact_(); }},
+      {sc::kVersions, [](Self& s, WORD, const Args&) { return s.Versions_(); }},
+      {sc::kFirmProgram,
+       [](Self& s, WORD, const Args&) { return s.m_doc.FirmwareProgram(true, 0); }},
+      {sc::kSystemProgram,
+       [](Self& s, WORD, const Args&) { return s.m_doc.FirmwareProgram(true, 1); }},
+      {sc::kDebugErase, [](Self& s, WORD c, const Args& a) { return s.Debug_(c, a); }},
+      {sc::kDebugRead, [](Self& s, WORD c, const Args& a) { return s.Debug_(c, a); }},
+      {sc::kDebugBlank, [](Self& s, WORD c, const Args& a) { return s.Debug_(c, a); }},
+      {sc::kDebugVerify, [](Self& s, WORD c, const Args& a) { return s.Debug_(c, a); }},
+      {sc::kDebugProgram, [](Self& s, WORD c, const Args& a) { return s.Debug_(c, a); }},
+      {sc::kDebugBlock, [](Self& s, WORD c, const Args& a) { return s.Debug_(c, a); }},
+      {sc::kDebugBp, [](Self& s, WORD c, const Args& a) { return s.Debug_(c, a); }},
+      {sc::kCheckSum, [](Self& s, WORD c, const Args& a) { return s.RamCommand_(c, a); }},
+      {sc::kCsCrc, [](Self& s, WORD c, const Args& a) { return s.RamCommand_(c, a); }},
+      {sc::kFill, [](Self& s, WORD c, const Args& a) { return s.RamCommand_(c, a); }},
+      {sc::kFind, [](Self& s, WORD c, const Args& a) { return s.RamCommand_(c, a); }},
+      {sc::kCopy, [](Self& s, WORD c, const Args& a) { return s.RamCommand_(c, a); }},
+      {sc::kMove, [](Self& s, WORD c, const Args& a) { return s.RamCommand_(c, a); }},
+      {sc::kExchange, [](Self& s, WORD c, const Args& a) { return s.RamCommand_(c, a); }},
+      {sc::kRamClear, [](Self& s, WORD c, const Args& a) { return s.RamCommand_(c, a); }},
+      {sc::kMemoryWrite, [](Self& s, WORD, const Args& a) { return s.MemoryWrite_(a); }},
+      {sc::kMemoryRead, [](Self& s, WORD, const Args& a) { return s.MemoryRead_(a); }},
+      {sc::kDump, [](Self& s, WORD, const Args& a) { return s.Dump_(a); }},
+      {sc::kDownload, [](Self& s, WORD, const Args& a) { return s.Download_(a); }},
+      {sc::kUpload, [](Self& s, WORD, const Args& a) { return s.Upload_(a); }},
+      {sc::kInit, [](Self& s, WORD, const Args& a) { return s.Init_(a); }},
+      {sc::kLogon, [](Self& s, WORD, const Args& a) { return s.Logon_(a, false); }},
+      {sc::kLogonTime, [](Self& s, WORD, const Args& a) { return s.Logon_(a, true); }},
+      {sc::kLogoff, [](Self& s, WORD, const Args&) { return s.Logoff_(false); }},
+      {sc::kLogoffTime, [](Self& s, WORD, const Args&) { return s.Logoff_(true); }},
+      {sc::kPause, [](Self& s, WORD, const Args&) { return s.Pause_(); }},
+      {sc::kGoto, [](Self& s, WORD, const Args& a) { return s.Goto_(a); }},
+      {sc::kSetTimeout, [](Self& s, WORD, const Args& a) { return s.SetTimeout_(a); }},
+      {sc::kRawFrame, [](Self& s, WORD, const Args& a) { return s.RawFrame_(ArgumentAt(a, 0)); }},
+      {sc::kModeDisregard, [](Self& s, WORD c, const Args&) { return s.ErrorMode_(c); }},
+      {sc::kModeDetect, [](Self& s, WORD c, const Args&) { return s.ErrorMode_(c); }},
+      {sc::kModeDetectQuit, [](Self& s, WORD, const Args&) { return s.QuitOnErrorMode_(); }},
+      {sc::kTimeOn, [](Self& s, WORD c, const Args&) { return s.TimeMode_(c); }},
+      {sc::kTimeOff, [](Self& s, WORD c, const Args&) { return s.TimeMode_(c); }},
+      {sc::kDeviceCheckOn, [](Self& s, WORD c, const Args&) { return s.DeviceCheckMode_(c); }},
+      {sc::kDeviceCheckOff, [](Self& s, WORD c, const Args&) { return s.DeviceCheckMode_(c); }},
+      {sc::kDumpWindowOff, [](Self& s, WORD c, const Args&) { return s.DumpWindow_(c); }},
+      {sc::kDumpWindowOn, [](Self& s, WORD c, const Args&) { return s.DumpWindow_(c); }},
+      {sc::kBlankType, [](Self& s, WORD, const Args& a) { return s.BlankType_(ArgumentAt(a, 0)); }},
+      {sc::kVerifyType,
+       [](Self& s, WORD, const Args& a) { return s.VerifyType_(ArgumentAt(a, 0)); }},
+      {sc::kSumVerify, [](Self& s, WORD, const Args& a) { return s.SumVerify_(a); }},
+      {sc::kQuit, [](Self& s, WORD, const Args&) { return s.Quit_(); }},
+  };
+  for (const HandlerRow& row : kHandlers)
+    if (row.code == code) return row.run(*this, code, args);
+  return SetInvalidCommandError();  // VDD ROUNDUP: a keyword that nothing carries out
+}
+
+// ---- Commands the device may lack ----
+
+bool CBatchInterpreter::BootVersion_() {
+  const CMcuInfo& info = m_doc.m_mcuInfo;
+  if (!info.GetDevice(info.selectedDevice).bootVersionPresent) {
+    SetScriptError_(kScriptBadArgument);
+    return false;
   }
+  return m_doc.BootVersion(true);
+}
+
+bool CBatchInterpreter::ReadProtectWrite_() {
+  const CMcuInfo& info = m_doc.m_mcuInfo;
+  if (!info.HasProtectBitWrite(info.selectedDevice) && info.romProtectBits == 0) {
+    SetScriptError_(kScriptBadArgument);
+    return false;
+  }
+  return m_doc.ReadProtectWrite(true);
+}
+
+bool CBatchInterpreter::BpProtectSet_() {
+  CMcuInfo& info = m_doc.m_mcuInfo;
+  if (!info.CanBpSet(info.selectedDevice)) {
+    SetScriptError_(kScriptBadArgument);
+    return false;
+  }
+  // The NORMAL bits, as the B.P. protect set dialog sets them.
+  std::vector<CProtect4Bit> list;
+  info.GetProtect4Bit(list);
+  return m_doc.BpProtectSet(list, 0, true);
+}
+
+bool CBatchInterpreter::TResetHiZ_() {
+  const CMcuInfo& info = m_doc.m_mcuInfo;
+  if (!info.HasTResetOutput(info.selectedDevice)) {
+    SetScriptError_(kScriptBadArgument);
+    return false;
+  }
+  return m_doc.SetTResetHiZ(true);
+}
+
+// ---- Modes of the run ----
+
+bool CBatchInterpreter::ErrorMode_(WORD code) {
+  CMcuInfo& info = m_doc.m_mcuInfo;
+  info.errorProcess = code == sc::kModeDetect ? 1 : 0;
+  CurrentSettings.errorProcess = info.errorProcess;
+  SaveScriptErrorProcessSettings(info.errorProcess);
+  return true;
+}
+
+bool CBatchInterpreter::QuitOnErrorMode_() {
+  m_doc.m_mcuInfo.quitOnError = 1;
+  return true;
+}
+
+bool CBatchInterpreter::TimeMode_(WORD code) {
+  m_doc.m_mcuInfo.timeOn = code == sc::kTimeOn ? 1 : 0;
+  return true;
+}
+
+bool CBatchInterpreter::DeviceCheckMode_(WORD code) {
+  m_doc.m_mcuInfo.deviceCheckOff = code == sc::kDeviceCheckOff ? 1 : 0;
+  return true;
+}
+
+bool CBatchInterpreter::DumpWindow_(WORD code) {
+  // OFF sets the close request: the Dump Window command closes the
+  // window and, until DUMP WINDOW ON clears the request, only closes it.
+  m_doc.m_mcuInfo.closeDumpRequest = code == sc::kDumpWindowOff ? 1 : 0;
+  if (m_host) m_host->OnDumpWindow();
+  return true;
+}
+
+bool CBatchInterpreter::Quit_() {
+  m_quitRequested = true;
+  if (m_host) m_host->PostQuit(0);
+  return false;
 }
 
 bool IsRawFrameForm(const std::string& line) {

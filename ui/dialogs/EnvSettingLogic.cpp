@@ -328,7 +328,18 @@ void EnvSettingLogic::SelectDevice(int item) {
   m_info.selectedDevice = d;
   const std::string& unit = m_unitName;
 
-  // Lock type and MCU clock: a list of two choices, or one blank item.
+  FillLockTypeAndMcuClock(d);
+  FillClockSyncGroup(d, unit, name);
+  FillAsyncGroup(d, unit, name);
+  FillGbdGroup(d, unit, name);
+  FillTVddGroup(d, unit, name);
+
+  FillIdPage(d, unit, name);
+  FillRomProtect(d, name);
+}
+
+// Lock type and MCU clock: a list of two choices, or one blank item.
+void EnvSettingLogic::FillLockTypeAndMcuClock(int d) {
   auto fillChoice = [&](int id, bool present, const char* first, const char* second,
                         int current) {
     EnvControl& c = Control(id);
@@ -349,8 +360,10 @@ void EnvSettingLogic::SelectDevice(int item) {
   fillChoice(McuClockList, m_info.HasMcuClock(d), "Xin(1/2)", "Xin(1/1)",
              CurrentSettings.mcuClock);
   SelectMcuClock(Control(McuClockList).selection);
+}
 
-  // Clock-synchronous serial.
+// Clock-synchronous serial.
+void EnvSettingLogic::FillClockSyncGroup(int d, const std::string& unit, const std::string& name) {
   if (m_info.HasClockTiming(d)) {
     LoadClockTimingSettings(unit, name);
     EnableGroup(*this, kClockSyncGroup, true);
@@ -377,8 +390,10 @@ void EnvSettingLogic::SelectDevice(int item) {
   } else {
     EnableGroup(*this, kClockSyncGroup, false);
   }
+}
 
-  // Asynchronous serial.
+// Asynchronous serial.
+void EnvSettingLogic::FillAsyncGroup(int d, const std::string& unit, const std::string& name) {
   if (m_info.HasClockAtmMode(d)) {
     LoadClockTimingSettings(unit, name);
     FillBpsList(AsyncBpsList, m_info.GetMaxAtmBps(d), false);
@@ -388,85 +403,105 @@ void EnvSettingLogic::SelectDevice(int item) {
   } else {
     EnableGroup(*this, kAsyncGroup, false);
   }
+}
 
-  // Generic boot device.
+// Generic boot device.
+void EnvSettingLogic::FillGbdGroup(int d, const std::string& unit, const std::string& name) {
   if (m_info.HasGenericBootDevice(d)) {
     Control(GbdGroup).enabled = true;
-    if (m_info.HasGbdClockAtmMode(d)) {
-      LoadGbdSettings(unit, name);
-      FillBpsList(GbdBpsList, m_info.GetGbdMaxAtmBps(d), true);
-      SelectValueOrFirst(GbdBpsList, CurrentSettings.gbdUartBps);
-      SelectGbdBps(Control(GbdBpsList).selection);
-      EnableControls({GbdBpsLabel, GbdBpsList}, true);
-    } else {
-      EnableControls({GbdBpsLabel, GbdBpsList}, false);
-    }
-
-    switch (m_info.GetGbdClockType(d)) {
-      case 3:
-        LoadGbdSettings(unit, name);
-        EnableControls({GbdExternal, GbdInternal, GbdClockTypeLabel}, true);
-        if (CurrentSettings.gbdClockType == 1) ClickGbdInternal();
-        else ClickGbdExternal();
-        break;
-      case 2:
-        ClickGbdInternal();
-        Control(GbdClockTypeLabel).enabled = true;
-        EnableControls({GbdExternal, GbdInternal}, false);
-        break;
-      case 1:
-        ClickGbdExternal();
-        Control(GbdClockTypeLabel).enabled = true;
-        EnableControls({GbdExternal, GbdInternal}, false);
-        break;
-      default:
-        EnableControls({GbdClockTypeLabel, GbdExternal, GbdInternal}, false);
-        break;
-    }
-
-    LoadGbdSettings(unit, name);
-    EnvControl& modes = Control(GbdClockModeList);
-    modes.items.clear();
-    for (int mode = m_info.GetGbdClockMode1(d); mode <= m_info.GetGbdClockMode2(d); ++mode) {
-      modes.items.push_back({Format("%d", {mode}), mode});
-    }
-    SelectValueOrFirst(GbdClockModeList, CurrentSettings.gbdClockMode);
-    SelectGbdClockMode(modes.selection);
-    Control(GbdClockModeLabel).enabled = true;
-    modes.enabled = modes.items.size() != 1;
-
-    LoadGbdSettings(unit, name);
-    SetInputClock(CurrentSettings.gbdInputClock);
-    EnableControls({GbdInputClockLabel, GbdMaxLabel, GbdInputClockMhz, GbdDotLabel,
-                    GbdInputClockFraction, GbdMhzLabel},
-                   true);
-
-    if (m_info.HasGbdMainMultiplier(d)) {
-      LoadGbdSettings(unit, name);
-      FillMultiplierList(GbdMainMultiplierList, m_info.GetGbdMainMultiplier(d),
-                         CurrentSettings.gbdMainMultiplier);
-      SelectGbdMainMultiplier(Control(GbdMainMultiplierList).selection);
-      Control(GbdMainMultiplierLabel).enabled = true;
-      Control(GbdMainMultiplierList).enabled = Control(GbdMainMultiplierList).items.size() != 1;
-    } else {
-      EnableControls({GbdMainMultiplierLabel, GbdMainMultiplierList}, false);
-    }
-    if (m_info.HasGbdPeripheralMultiplier(d)) {
-      LoadGbdSettings(unit, name);
-      FillMultiplierList(GbdPeripheralMultiplierList, m_info.GetGbdPeripheralMultiplier(d),
-                         CurrentSettings.gbdPeripheralMultiplier);
-      SelectGbdPeripheralMultiplier(Control(GbdPeripheralMultiplierList).selection);
-      Control(GbdPeripheralMultiplierLabel).enabled = true;
-      Control(GbdPeripheralMultiplierList).enabled =
-          Control(GbdPeripheralMultiplierList).items.size() != 1;
-    } else {
-      EnableControls({GbdPeripheralMultiplierLabel, GbdPeripheralMultiplierList}, false);
-    }
+    FillGbdBps(d, unit, name);
+    FillGbdClockType(d, unit, name);
+    FillGbdClockModes(d, unit, name);
+    FillGbdInputClock(unit, name);
+    FillGbdMultipliers(d, unit, name);
   } else {
     EnableGroup(*this, kGbdGroup, false);
   }
+}
 
-  // T_VDD.
+void EnvSettingLogic::FillGbdBps(int d, const std::string& unit, const std::string& name) {
+  if (m_info.HasGbdClockAtmMode(d)) {
+    LoadGbdSettings(unit, name);
+    FillBpsList(GbdBpsList, m_info.GetGbdMaxAtmBps(d), true);
+    SelectValueOrFirst(GbdBpsList, CurrentSettings.gbdUartBps);
+    SelectGbdBps(Control(GbdBpsList).selection);
+    EnableControls({GbdBpsLabel, GbdBpsList}, true);
+  } else {
+    EnableControls({GbdBpsLabel, GbdBpsList}, false);
+  }
+}
+
+void EnvSettingLogic::FillGbdClockType(int d, const std::string& unit, const std::string& name) {
+  switch (m_info.GetGbdClockType(d)) {
+    case 3:
+      LoadGbdSettings(unit, name);
+      EnableControls({GbdExternal, GbdInternal, GbdClockTypeLabel}, true);
+      if (CurrentSettings.gbdClockType == 1) ClickGbdInternal();
+      else ClickGbdExternal();
+      break;
+    case 2:
+      ClickGbdInternal();
+      Control(GbdClockTypeLabel).enabled = true;
+      EnableControls({GbdExternal, GbdInternal}, false);
+      break;
+    case 1:
+      ClickGbdExternal();
+      Control(GbdClockTypeLabel).enabled = true;
+      EnableControls({GbdExternal, GbdInternal}, false);
+      break;
+    default:
+      EnableControls({GbdClockTypeLabel, GbdExternal, GbdInternal}, false);
+      break;
+  }
+}
+
+void EnvSettingLogic::FillGbdClockModes(int d, const std::string& unit, const std::string& name) {
+  LoadGbdSettings(unit, name);
+  EnvControl& modes = Control(GbdClockModeList);
+  modes.items.clear();
+  for (int mode = m_info.GetGbdClockMode1(d); mode <= m_info.GetGbdClockMode2(d); ++mode) {
+    modes.items.push_back({Format("%d", {mode}), mode});
+  }
+  SelectValueOrFirst(GbdClockModeList, CurrentSettings.gbdClockMode);
+  SelectGbdClockMode(modes.selection);
+  Control(GbdClockModeLabel).enabled = true;
+  modes.enabled = modes.items.size() != 1;
+}
+
+void EnvSettingLogic::FillGbdInputClock(const std::string& unit, const std::string& name) {
+  LoadGbdSettings(unit, name);
+  SetInputClock(CurrentSettings.gbdInputClock);
+  EnableControls({GbdInputClockLabel, GbdMaxLabel, GbdInputClockMhz, GbdDotLabel,
+                  GbdInputClockFraction, GbdMhzLabel},
+                 true);
+}
+
+void EnvSettingLogic::FillGbdMultipliers(int d, const std::string& unit, const std::string& name) {
+  if (m_info.HasGbdMainMultiplier(d)) {
+    LoadGbdSettings(unit, name);
+    FillMultiplierList(GbdMainMultiplierList, m_info.GetGbdMainMultiplier(d),
+                       CurrentSettings.gbdMainMultiplier);
+    SelectGbdMainMultiplier(Control(GbdMainMultiplierList).selection);
+    Control(GbdMainMultiplierLabel).enabled = true;
+    Control(GbdMainMultiplierList).enabled = Control(GbdMainMultiplierList).items.size() != 1;
+  } else {
+    EnableControls({GbdMainMultiplierLabel, GbdMainMultiplierList}, false);
+  }
+  if (m_info.HasGbdPeripheralMultiplier(d)) {
+    LoadGbdSettings(unit, name);
+    FillMultiplierList(GbdPeripheralMultiplierList, m_info.GetGbdPeripheralMultiplier(d),
+                       CurrentSettings.gbdPeripheralMultiplier);
+    SelectGbdPeripheralMultiplier(Control(GbdPeripheralMultiplierList).selection);
+    Control(GbdPeripheralMultiplierLabel).enabled = true;
+    Control(GbdPeripheralMultiplierList).enabled =
+        Control(GbdPeripheralMultiplierList).items.size() != 1;
+  } else {
+    EnableControls({GbdPeripheralMultiplierLabel, GbdPeripheralMultiplierList}, false);
+  }
+}
+
+// T_VDD.
+void EnvSettingLogic::FillTVddGroup(int d, const std::string& unit, const std::string& name) {
   const BYTE vddType = m_info.GetVddInOutType(d);
   EnvControl& voltages = Control(TVddVoltageList);
   if (vddType == 0) {
@@ -483,9 +518,6 @@ void EnvSettingLogic::SelectDevice(int item) {
     SelectTVddVoltage(voltages.selection);
     SetTVddType(CurrentSettings.tvddInOutputType == 0 ? 0 : 1);
   }
-
-  FillIdPage(d, unit, name);
-  FillRomProtect(d, name);
 }
 
 void EnvSettingLogic::SelectLockType(int item) {

@@ -281,6 +281,17 @@ class EnvSettingLogic {
   void FillHostPage();
   void FillScriptPage();
   void FillDeviceList();
+  // The parts of the Use Device page that follow the selected device.
+  void FillLockTypeAndMcuClock(int d);
+  void FillClockSyncGroup(int d, const std::string& unit, const std::string& name);
+  void FillAsyncGroup(int d, const std::string& unit, const std::string& name);
+  void FillGbdGroup(int d, const std::string& unit, const std::string& name);
+  void FillGbdBps(int d, const std::string& unit, const std::string& name);
+  void FillGbdClockType(int d, const std::string& unit, const std::string& name);
+  void FillGbdClockModes(int d, const std::string& unit, const std::string& name);
+  void FillGbdInputClock(const std::string& unit, const std::string& name);
+  void FillGbdMultipliers(int d, const std::string& unit, const std::string& name);
+  void FillTVddGroup(int d, const std::string& unit, const std::string& name);
   void SetTVddType(int type);
   void ShowTVddNote();
   void SetClockText(int position);
