@@ -276,11 +276,18 @@ TEST_F(CommandWindow, TheCountWindowFollowsCountedCommandsResetsAndSavesItsRepor
   EXPECT_EQ(requests[0].initialName, "");
   chosenFile = file;
   view->Button(countctl::Save)->click();
-  std::string report = CountReport(Info(), clock.Now());
-  std::string lines;
-  for (char c : report) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_EQ(uitest::ReadFile(file), lines);
-  EXPECT_EQ(lines.rfind("[WinKVZ2 device command count info. 2026/12/31 23:59:58]\r\n\r\n", 0), 0u);
+  // The counts after the reset: 0 since it, the read's total one more.
+  const std::string rule = "+----------+----------+----------+----------+----------+\r\n";
+  const std::string zeros = " 00000000 | 00000000 | 00000000 |";
+  const std::string readTotal = platform::Format(" %08d |\r\n", {totalBefore + 1});
+  EXPECT_EQ(uitest::ReadFile(file),
+            "[WinKVZ2 device command count info. 2026/12/31 23:59:58]\r\n\r\n" + rule +
+                "| Command  |  Normal  |  Error   |Execution |  Total   |\r\n" + rule +
+                "|  Erase   |" + zeros + " 00000000 |\r\n" + rule +
+                "|  Read    |" + zeros + readTotal + rule +
+                "|  Blank   |" + zeros + " 00000000 |\r\n" + rule +
+                "|  Program |" + zeros + " 00000000 |\r\n" + rule +
+                "|  Verify  |" + zeros + " 00000000 |\r\n" + rule);
 
   // A file that cannot be written is said so.
   chosenFile = apptest::AppTestBed::ScratchFile("missing/counts.txt");
