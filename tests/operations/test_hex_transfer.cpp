@@ -19,6 +19,7 @@
 #include "operations/DeviceDump.h"
 #include "operations/HexDownload.h"
 #include "operations/HexUpload.h"
+#include "support/BytePattern.h"
 #include "support/EmulatorLink.h"
 #include "support/FakeDocumentUi.h"
 #include "support/FakeLinkHost.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using test_support::EmulatorLink;
+using test_support::Pattern;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -49,16 +51,6 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   for (const auto& e : std::filesystem::directory_iterator(folder))
     names.push_back(e.path().filename().string());
   return names;
-}
-
-std::vector<std::uint8_t> Pattern(std::size_t n, unsigned seed) {
-  std::vector<std::uint8_t> bytes(n);
-  std::uint32_t x = seed * 2654435761u + 1;
-  for (auto& b : bytes) {
-    x = x * 1103515245u + 12345u;
-    b = static_cast<std::uint8_t>(x >> 16);
-  }
-  return bytes;
 }
 
 emu::Fault MakeFault(const char* text) {
