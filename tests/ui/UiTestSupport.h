@@ -26,6 +26,7 @@
 #include "platform/Sound.h"
 #include "settings/CurrentSettings.h"
 #include "settings/ProfileSettings.h"
+#include "support/TempFolder.h"
 #include "operations/WinKVZDoc.h"
 #include "ui/AppDocument.h"
 #include "ui/FileDialogs.h"
@@ -33,11 +34,18 @@
 
 namespace uitest {
 
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+inline std::string ReadFile(const std::string& path) { return platform_test::ReadBytes(path); }
+
+// A device information object that holds only `record`, selected, with the
+// environment set, the entry on and the ID check pending as given.
+inline CMcuInfo OneDevice(const CMcuDevice& record, bool environmentSet, bool entry, bool idPending) {
+  CMcuInfo info;
+  info.devices = {record};
+  info.selectedDevice = 0;
+  info.settingDone = environmentSet ? 1 : 0;
+  info.deviceEntryOn = entry ? 1 : 0;
+  info.idCheckNeeded = idPending ? 1 : 0;
+  return info;
 }
 
 // Saves the picture as build/screenshots/<name>.png; TRUE when the file was
