@@ -32,20 +32,9 @@ using apptest::ProfileText;
 
 class CommandWindow : public apptest::AppTestBed {
  protected:
-  // Answers the modal windows as they come up, OK (true) or Cancel
-  // (false), and notes the class of each.
+  // Answers the modal windows as they come up and notes the class of each.
   void AnswerModals(std::vector<bool> answers) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [this, timer, answers, next = std::size_t{0}]() mutable {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      modals.push_back(dialog->metaObject()->className());
-      if (answers[next++]) dialog->accept();
-      else dialog->reject();
-      if (next == answers.size()) timer->deleteLater();
-    });
-    timer->start();
+    apptest::AnswerModals(std::move(answers), &modals);
   }
 
   void StartApp() {
