@@ -327,7 +327,9 @@ TEST_F(Interpreter, EveryKeywordLineGivesItsResult) {
     const std::size_t logged = s.Log().size();
     EXPECT_EQ(s.runner.ExecuteLineAt(static_cast<int>(i)), expected.ok)
         << expected.line << "\n" << s.Log().substr(logged);
-    if (expected.status != kAnyStatus) EXPECT_EQ(s.Status(), expected.status) << expected.line;
+    if (expected.status != kAnyStatus) {
+      EXPECT_EQ(s.Status(), expected.status) << expected.line;
+    }
   }
   EXPECT_TRUE(s.interpreter.QuitRequested());
   EXPECT_EQ(s.host.quits, std::vector<int>{0});
