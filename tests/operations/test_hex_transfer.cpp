@@ -21,6 +21,7 @@
 #include "support/EmulatorLink.h"
 #include "support/FakeDocumentUi.h"
 #include "support/FakeLinkHost.h"
+#include "support/FaultText.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -28,6 +29,7 @@ namespace {
 using platform_test::ReadBytes;
 using platform_test::WriteBytes;
 using test_support::EmulatorLink;
+using test_support::MakeFault;
 using test_support::Pattern;
 
 
@@ -41,13 +43,6 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   for (const auto& e : std::filesystem::directory_iterator(folder))
     names.push_back(e.path().filename().string());
   return names;
-}
-
-emu::Fault MakeFault(const char* text) {
-  emu::Fault fault;
-  std::string error;
-  EXPECT_TRUE(emu::ParseFault(text, fault, error)) << error;
-  return fault;
 }
 
 // The ways to reach the programmer.
