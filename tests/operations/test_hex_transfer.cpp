@@ -32,7 +32,6 @@ using test_support::EmulatorLink;
 using test_support::MakeFault;
 using test_support::Pattern;
 
-
 std::string Golden(const std::string& name) {
   return ReadBytes(std::string(WINKVZ_SOURCE_DIR) + "/tests/operations/golden/" + name);
 }
@@ -356,7 +355,7 @@ class DocumentTransfer : public ::testing::Test {
 TEST_F(DocumentTransfer, NamesWithoutAFolderAreTakenFromTheProgramFolder) {
   const std::string home = bed.Files().HomePath();
   WriteBytes(home + "/rel.hex", hexrec::IntelRecord(0, 0x0010, std::vector<BYTE>{0x5A}.data(), 1) +
-                                   "\r\n:00000001FF\r\n");
+                                    "\r\n:00000001FF\r\n");
   platform_test::TempFolder elsewhere;
   std::filesystem::current_path(elsewhere.Path());
   // The RAM offset difference of pair 1 is added whatever the dump view says.
@@ -413,8 +412,8 @@ TEST_F(DocumentTransfer, ANegativeOffsetGoesBothWays) {
                 "\r\n:00000001FF\r\n");
   ASSERT_TRUE(bed.doc.Upload("back.mot", 0x1FFF8, 0x20007, 1, true)) << bed.ui.logText;
   EXPECT_EQ(ReadBytes(home + "/back.mot"), hexrec::SRecord('2', 0x1FFF8, bytes.data(), 8) + "\r\n" +
-                                              hexrec::SRecord('2', 0x20000, bytes.data() + 8, 8) +
-                                              "\r\nS804000000FB\r\n");
+                                               hexrec::SRecord('2', 0x20000, bytes.data() + 8, 8) +
+                                               "\r\nS804000000FB\r\n");
 }
 
 TEST_F(DocumentTransfer, AFailedDownloadSendsNoHintButWritesItsText) {

@@ -325,8 +325,8 @@ TEST_F(Interpreter, EveryKeywordLineGivesItsResult) {
     const KeywordLineResult& expected = kEveryKeywordResults[i];
     ASSERT_EQ(s.lines.lines[i], expected.line) << "line " << i + 1;
     const std::size_t logged = s.Log().size();
-    EXPECT_EQ(s.runner.ExecuteLineAt(static_cast<int>(i)), expected.ok)
-        << expected.line << "\n" << s.Log().substr(logged);
+    EXPECT_EQ(s.runner.ExecuteLineAt(static_cast<int>(i)), expected.ok) << expected.line << "\n"
+                                                                        << s.Log().substr(logged);
     if (expected.status != kAnyStatus) {
       EXPECT_EQ(s.Status(), expected.status) << expected.line;
     }
