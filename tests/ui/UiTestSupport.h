@@ -4,16 +4,19 @@
 // recorders for message boxes, beeps, sounds and file dialogs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -35,6 +38,16 @@
 namespace uitest {
 
 inline std::string ReadFile(const std::string& path) { return platform_test::ReadBytes(path); }
+
+// Acts on the modal dialog that comes up next, at the first turn of the
+// event loop (the dialog must be up by then).
+inline void WhenModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(nullptr, dialog);
+    act(dialog);
+  });
+}
 
 // A device information object that holds only `record`, selected, with the
 // environment set, the entry on and the ID check pending as given.
