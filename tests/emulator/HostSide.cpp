@@ -97,22 +97,6 @@ std::string HexOf(const std::vector<std::uint8_t>& bytes) {
   return s;
 }
 
-std::vector<std::uint8_t> Pattern(std::size_t count, unsigned seed) {
-  std::vector<std::uint8_t> v(count);
-  unsigned x = seed * 2654435761u + 1;
-  for (auto& b : v) {
-    x = x * 1103515245u + 12345u;
-    b = static_cast<std::uint8_t>(x >> 16);
-  }
-  return v;
-}
-
-std::uint32_t SumOf(const std::vector<std::uint8_t>& bytes) {
-  std::uint32_t s = 0;
-  for (auto b : bytes) s += b;
-  return s;
-}
-
 std::string SumHex(std::uint32_t sum) {
   std::string s;
   PutByte(s, (sum >> 8) & 0xFF);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/BytePattern.h"
+
 namespace emutest {
 
 // "(" LL CC params SS ")" from a command code and its parameter digits.
@@ -29,8 +31,8 @@ bool ReadReply(const std::string& text, ReplyFields& fields);
 ::testing::AssertionResult WellFormed(const std::string& text);
 
 std::string HexOf(const std::vector<std::uint8_t>& bytes);
-std::vector<std::uint8_t> Pattern(std::size_t count, unsigned seed);
-std::uint32_t SumOf(const std::vector<std::uint8_t>& bytes);
+using test_support::Pattern;
+using test_support::SumOf;
 // A 32-bit sum as the RAM replies give it: low word, high word (8 digits).
 std::string SumHex(std::uint32_t sum);
 

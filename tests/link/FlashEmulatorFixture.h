@@ -15,6 +15,7 @@
 #include "emulator/TargetDevice.h"
 #include "link/CommandParams.h"
 #include "link/ProgrammerLink.h"
+#include "support/BytePattern.h"
 #include "support/TempFolder.h"
 #include "support/EmulatorLink.h"
 #include "support/FakeLinkHost.h"
@@ -78,16 +79,9 @@ class FlashOnEmulator : public ::testing::Test {
   }
 
   static std::vector<std::uint8_t> Pattern(std::size_t n, unsigned seed) {
-    std::vector<std::uint8_t> bytes(n);
-    for (std::size_t i = 0; i < n; ++i)
-      bytes[i] = static_cast<std::uint8_t>(i * 37 + seed * 11 + (i >> 8));
-    return bytes;
+    return test_support::Pattern(n, seed);
   }
-  static DWORD SumOf(const std::vector<std::uint8_t>& bytes) {
-    DWORD sum = 0;
-    for (std::uint8_t b : bytes) sum += b;
-    return sum;
-  }
+  static DWORD SumOf(const std::vector<std::uint8_t>& bytes) { return test_support::SumOf(bytes); }
 
   FakeLinkHost host_;
   platform_test::ScopedEnv home_{"WINKVZ2_HOME", WINKVZ_FIXTURES_DIR};

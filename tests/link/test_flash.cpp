@@ -393,7 +393,7 @@ TEST_F(FlashOnEmulator, BlankCheckPassesAfterEraseAndFailsAtTheFirstProgrammedAd
 
 TEST_F(FlashOnEmulator, VerifyAndBlankCheckReportAStuckBit) {
   Use(1, "KF8A100");
-  const auto data = Pattern(0x40, 2);
+  const auto data = Pattern(0x40, 311);  // byte 0x21 is DBH
   ASSERT_EQ(data[0x21] & 0x08, 0x08);  // the bit that sticks at 0 is set in the data
   ASSERT_TRUE(Programmer().WriteRam(0x4000, data));
   CommandParams program = Block(0x4000, 0x403F, 0x4000);

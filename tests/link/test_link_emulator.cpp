@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "emulator/PtyServer.h"
 #include "emulator/SocketServer.h"
 #include "link/ProgrammerLink.h"
+#include "support/BytePattern.h"
 #include "support/TempFolder.h"
 #include "support/FakeLinkHost.h"
 #include "usb/DriverSeam.h"
@@ -28,22 +28,14 @@ namespace {
 
 using platform_test::ScopedEnv;
 using platform_test::TempFolder;
+using test_support::Pattern;
+using test_support::SumOf;
 
 constexpr int kSerial = 1;
 constexpr int kUsb = 0;
 
 std::string InterfaceName(const ::testing::TestParamInfo<int>& info) {
   return info.param == kSerial ? "Serial" : "Usb";
-}
-
-std::vector<BYTE> Pattern(std::size_t n, unsigned seed) {
-  std::vector<BYTE> bytes(n);
-  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<BYTE>(i * 131 + seed * 7 + (i >> 8));
-  return bytes;
-}
-
-DWORD SumOf(const std::vector<BYTE>& bytes) {
-  return std::accumulate(bytes.begin(), bytes.end(), DWORD{0});
 }
 
 // The port opened as the document opens it.

@@ -17,25 +17,36 @@ const char* FirstTextOf(const CodeTextEntry (&table)[N], DWORD code) {
   return nullptr;
 }
 
-TEST(LogTables, HaveTheirRowCounts) {
-  EXPECT_EQ(std::size(LogHeaderTable), 64u);
-  EXPECT_EQ(std::size(LogResultTable), 59u);
-  EXPECT_EQ(std::size(ErrorMessageTable), 73u);
-  for (const CodeTextEntry& row : ErrorMessageTable) EXPECT_NE(row.text, nullptr) << row.code;
+// Every row of the declared size holds a code and a text: a table written
+// with fewer rows than its declaration would end in empty rows.
+TEST(LogTables, EveryRowHoldsACodeAndAText) {
+  const auto check = [](const auto& table, const char* name) {
+    for (std::size_t i = 0; i < std::size(table); ++i) {
+      EXPECT_NE(table[i].code, 0u) << name << " row " << i;
+      ASSERT_NE(table[i].text, nullptr) << name << " row " << i;
+      EXPECT_NE(std::string(table[i].text), "") << name << " row " << i;
+    }
+  };
+  check(LogHeaderTable, "header");
+  check(LogResultTable, "result");
+  check(ErrorMessageTable, "error");
 }
 
 // Every code of every table finds the text of its first row.
 TEST(LogTables, EveryCodeFindsItsFirstRow) {
   std::string out;
   for (const CodeTextEntry& row : LogHeaderTable) {
+    ASSERT_NE(row.text, nullptr) << row.code;
     ASSERT_TRUE(GetLogHeaderFormat(out, row.code));
     EXPECT_EQ(out, FirstTextOf(LogHeaderTable, row.code));
   }
   for (const CodeTextEntry& row : LogResultTable) {
+    ASSERT_NE(row.text, nullptr) << row.code;
     ASSERT_TRUE(GetLogResultFormat(out, row.code));
     EXPECT_EQ(out, std::string(FirstTextOf(LogResultTable, row.code)) + "\n");
   }
   for (const CodeTextEntry& row : ErrorMessageTable) {
+    ASSERT_NE(row.text, nullptr) << row.code;
     ASSERT_TRUE(GetErrorMessageFormat(out, row.code));
     EXPECT_EQ(out, std::string(FirstTextOf(ErrorMessageTable, row.code)) + "\n");
   }

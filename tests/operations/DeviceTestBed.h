@@ -16,6 +16,7 @@
 #include "operations/DeviceOperations.h"
 #include "platform/Clock.h"
 #include "platform/Sound.h"
+#include "support/BytePattern.h"
 
 namespace device_test {
 
@@ -141,16 +142,9 @@ class DeviceBed {
   }
 
   static std::vector<std::uint8_t> Pattern(std::size_t n, unsigned seed) {
-    std::vector<std::uint8_t> bytes(n);
-    for (std::size_t i = 0; i < n; ++i)
-      bytes[i] = static_cast<std::uint8_t>(i * 29 + seed * 13 + (i >> 7));
-    return bytes;
+    return test_support::Pattern(n, seed);
   }
-  static DWORD SumOf(const std::vector<std::uint8_t>& bytes) {
-    DWORD sum = 0;
-    for (const std::uint8_t b : bytes) sum += b;
-    return sum;
-  }
+  static DWORD SumOf(const std::vector<std::uint8_t>& bytes) { return test_support::SumOf(bytes); }
 
  private:
   static emu::ProgrammerOptions Options(const FixtureDevice& fixture, const TestFiles& files,

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,28 +17,23 @@
 #include "operations/DeviceDump.h"
 #include "operations/HexDownload.h"
 #include "operations/HexUpload.h"
+#include "support/BytePattern.h"
 #include "support/EmulatorLink.h"
 #include "support/FakeDocumentUi.h"
 #include "support/FakeLinkHost.h"
+#include "support/FaultText.h"
 #include "support/TempFolder.h"
 
 namespace {
 
+using platform_test::ReadBytes;
+using platform_test::WriteBytes;
 using test_support::EmulatorLink;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test_support::MakeFault;
+using test_support::Pattern;
 
 std::string Golden(const std::string& name) {
-  return ReadFile(std::string(WINKVZ_SOURCE_DIR) + "/tests/operations/golden/" + name);
+  return ReadBytes(std::string(WINKVZ_SOURCE_DIR) + "/tests/operations/golden/" + name);
 }
 
 // Files of a folder, for "no partial file behind".
@@ -49,23 +42,6 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   for (const auto& e : std::filesystem::directory_iterator(folder))
     names.push_back(e.path().filename().string());
   return names;
-}
-
-std::vector<std::uint8_t> Pattern(std::size_t n, unsigned seed) {
-  std::vector<std::uint8_t> bytes(n);
-  std::uint32_t x = seed * 2654435761u + 1;
-  for (auto& b : bytes) {
-    x = x * 1103515245u + 12345u;
-    b = static_cast<std::uint8_t>(x >> 16);
-  }
-  return bytes;
-}
-
-emu::Fault MakeFault(const char* text) {
-  emu::Fault fault;
-  std::string error;
-  EXPECT_TRUE(emu::ParseFault(text, fault, error)) << error;
-  return fault;
 }
 
 // The ways to reach the programmer.
@@ -137,7 +113,7 @@ TEST_P(Transfer, RecordsAreWrittenAsTheGoldenFiles) {
     SCOPED_TRACE(c.golden);
     const std::string path = Path(c.golden);
     ASSERT_TRUE(Upload(path, c.start, c.end, c.offset, c.format)) << theLogMessage.text;
-    EXPECT_EQ(ReadFile(path), Golden(c.golden));
+    EXPECT_EQ(ReadBytes(path), Golden(c.golden));
     EXPECT_EQ(emu.link.m_status, 0u);
     EXPECT_NE(theLogMessage.text.find(c.format == CHexUpload::kIntel ? "Intel expansion HEX format"
                                                                     : "Motorola S format"),
@@ -172,7 +148,7 @@ TEST_P(Transfer, RoundTripsReadBackBySrecCat) {
                                 (c.format ? "-Motorola" : "-Intel") + " -offset -" +
                                 std::to_string(c.start) + " -o '" + bin + "' -Binary 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::string back = ReadFile(bin);
+    const std::string back = ReadBytes(bin);
     EXPECT_EQ(std::vector<std::uint8_t>(back.begin(), back.end()), bytes);
 
     ASSERT_TRUE(emu.programmer.WriteRam(c.start, std::vector<std::uint8_t>(n, 0xFF)));
@@ -184,13 +160,13 @@ TEST_P(Transfer, RoundTripsReadBackBySrecCat) {
 TEST_P(Transfer, AFailedOrCancelledUploadKeepsTheOldFile) {
   ASSERT_TRUE(emu.programmer.WriteRam(0, Pattern(0x1000, 3)));
   const std::string path = Path("old.hex");
-  WriteFile(path, "old contents\r\n");
+  WriteBytes(path, "old contents\r\n");
   // The programmer stops answering mid-way.
   emu.programmer.AddFault(MakeFault("code=32:sub=01:phase=close:status=4100:times=1"));
   emu.programmer.AddFault(MakeFault("code=32:sub=03:phase=close:status=4100:times=1"));
   EXPECT_FALSE(Upload(path, 0x10, 0x0FFF, 0, CHexUpload::kIntel));
   EXPECT_NE(emu.link.m_status, 0u);
-  EXPECT_EQ(ReadFile(path), "old contents\r\n");
+  EXPECT_EQ(ReadBytes(path), "old contents\r\n");
   EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"old.hex"});
   emu.programmer.ClearFaults();
   emu.link.Purge(CSerialPort::kPurgeRxClear);
@@ -207,12 +183,12 @@ TEST_P(Transfer, AFailedOrCancelledUploadKeepsTheOldFile) {
   ASSERT_EQ(ui.jobs.size(), 1u);
   EXPECT_EQ(ui.jobs[0]->caption, "Upload progression");
   EXPECT_EQ(ui.jobs[0]->closedAgain, 0);
-  EXPECT_EQ(ReadFile(path), "old contents\r\n");
+  EXPECT_EQ(ReadBytes(path), "old contents\r\n");
   EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"old.hex"});
 
   // The line is usable again afterwards.
   ASSERT_TRUE(Upload(path, 0x0, 0x1F, 0, CHexUpload::kIntel)) << theLogMessage.text;
-  EXPECT_EQ(ReadFile(path), Golden("intel_0000_001F_pattern3.hex"));
+  EXPECT_EQ(ReadBytes(path), Golden("intel_0000_001F_pattern3.hex"));
 }
 
 // An aligned range of 128 KiB: with the newer firmware on USB one streamed
@@ -221,7 +197,7 @@ TEST_P(Transfer, AFailedOrCancelledUploadKeepsTheOldFile) {
 TEST_P(Transfer, ALongUploadLetsTheWindowRunAndCancelHolds) {
   ASSERT_TRUE(emu.programmer.WriteRam(0, Pattern(0x20000, 8)));
   const std::string path = Path("long.mot");
-  WriteFile(path, "old\r\n");
+  WriteBytes(path, "old\r\n");
   test_support::FakeDocumentUi ui;
   ui.whileJobRuns = [](test_support::FakeDocumentUi::Job& job) { job.cancel = true; };
   EXPECT_FALSE(Upload(path, 0x0, 0x1FFFF, 0, CHexUpload::kMotorola, &ui));
@@ -229,7 +205,7 @@ TEST_P(Transfer, ALongUploadLetsTheWindowRunAndCancelHolds) {
   ASSERT_EQ(ui.jobs.size(), 1u);
   EXPECT_EQ(ui.jobs[0]->eventRuns, 1);
   EXPECT_EQ(ui.jobs[0]->closedAgain, 0);
-  EXPECT_EQ(ReadFile(path), "old\r\n");
+  EXPECT_EQ(ReadBytes(path), "old\r\n");
   emu.link.Purge(CSerialPort::kPurgeRxClear);
   // Without a Cancel the events run all through and the file is made.
   test_support::FakeDocumentUi quiet;
@@ -245,7 +221,7 @@ TEST_P(Transfer, ACancelledDownloadStopsAfterTheCurrentBlock) {
     text += hexrec::IntelRecord(0, static_cast<WORD>(a), bytes.data() + a, 16) + "\r\n";
   text += ":00000001FF\r\n";
   const std::string path = Path("in.hex");
-  WriteFile(path, text);
+  WriteBytes(path, text);
   ASSERT_TRUE(emu.programmer.WriteRam(0, std::vector<std::uint8_t>(0x3000, 0xFF)));
   test_support::FakeDocumentUi ui;
   ui.whileJobRuns = [](test_support::FakeDocumentUi::Job& job) { job.cancel = true; };
@@ -335,10 +311,10 @@ TEST(UploadChecks, RangesAreRefusedBeforeAFileIsMade) {
   ASSERT_TRUE(emu.programmer.WriteRam(0x1000, {0xAB}));
   CHexUpload low(emu.link, host.info, nullptr, true);
   EXPECT_TRUE(low.Run(folder / "a.hex", 0x0, 0x0, 0x1000, CHexUpload::kIntel, true));
-  EXPECT_EQ(ReadFile(folder / "a.hex"), ":020000020000FC\r\n:01000000AB54\r\n:00000001FF\r\n");
+  EXPECT_EQ(ReadBytes(folder / "a.hex"), ":020000020000FC\r\n:01000000AB54\r\n:00000001FF\r\n");
   CHexUpload high(emu.link, host.info, nullptr, true);
   EXPECT_TRUE(high.Run(folder / "b.hex", 0xFFFFF, 0xFFFFF, 0xFFF01001, CHexUpload::kIntel, true));
-  EXPECT_EQ(ReadFile(folder / "b.hex"), ":02000002F0000C\r\n:01FFFF00AB56\r\n:00000001FF\r\n");
+  EXPECT_EQ(ReadBytes(folder / "b.hex"), ":02000002F0000C\r\n:01FFFF00AB56\r\n:00000001FF\r\n");
   // A folder that cannot be written: the open failure, no log text without `log`.
   theLogMessage.Clear();
   CHexUpload noFolder(emu.link, host.info, nullptr, true);
@@ -378,8 +354,8 @@ class DocumentTransfer : public ::testing::Test {
 
 TEST_F(DocumentTransfer, NamesWithoutAFolderAreTakenFromTheProgramFolder) {
   const std::string home = bed.Files().HomePath();
-  WriteFile(home + "/rel.hex", hexrec::IntelRecord(0, 0x0010, std::vector<BYTE>{0x5A}.data(), 1) +
-                                   "\r\n:00000001FF\r\n");
+  WriteBytes(home + "/rel.hex", hexrec::IntelRecord(0, 0x0010, std::vector<BYTE>{0x5A}.data(), 1) +
+                                    "\r\n:00000001FF\r\n");
   platform_test::TempFolder elsewhere;
   std::filesystem::current_path(elsewhere.Path());
   // The RAM offset difference of pair 1 is added whatever the dump view says.
@@ -400,10 +376,10 @@ TEST_F(DocumentTransfer, NamesWithoutAFolderAreTakenFromTheProgramFolder) {
   bed.ui.logText.clear();
   bed.WriteRam(0x10, {0x0A});
   ASSERT_TRUE(bed.doc.Upload("up.mot", 0x0010, 0x0010, 1, true)) << bed.ui.logText;
-  EXPECT_EQ(ReadFile(home + "/up.mot"), "S10400100AE1\r\nS9030000FC\r\n");
+  EXPECT_EQ(ReadBytes(home + "/up.mot"), "S10400100AE1\r\nS9030000FC\r\n");
   bed.doc.m_mcuInfo.offsetDumpView = 1;
   ASSERT_TRUE(bed.doc.Upload("up.mot", 0x0010, 0x0010, 1, true)) << bed.ui.logText;
-  EXPECT_EQ(ReadFile(home + "/up.mot"), "S10400105A91\r\nS9030000FC\r\n");
+  EXPECT_EQ(ReadBytes(home + "/up.mot"), "S10400105A91\r\nS9030000FC\r\n");
   EXPECT_TRUE(bed.ui.hints.empty());
   EXPECT_NE(bed.ui.logText.find(">UpLoad : "), std::string::npos) << bed.ui.logText;
   EXPECT_NE(bed.ui.logText.find(" Hex type : Motorola S format"), std::string::npos);
@@ -424,20 +400,20 @@ TEST_F(DocumentTransfer, ANegativeOffsetGoesBothWays) {
                             ":00000001FF\r\n";
   // 0x1FFF8 .. 0x20017 in the file; 0x1000 lower in RAM.
   const std::string home = bed.Files().HomePath();
-  WriteFile(home + "/neg.hex", intel);
+  WriteBytes(home + "/neg.hex", intel);
   bed.doc.m_mcuInfo.ramOffsetDiff1 = -0x1000;
   bed.doc.m_mcuInfo.offsetDumpView = 1;
   ASSERT_TRUE(bed.doc.Download("neg.hex", true)) << bed.ui.logText;
   EXPECT_EQ(bed.Ram(0x1EFF8, 24), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 24));
   ASSERT_TRUE(bed.doc.Upload("back.hex", 0x1FFF8, 0x20007, 0, true)) << bed.ui.logText;
-  EXPECT_EQ(ReadFile(home + "/back.hex"),
+  EXPECT_EQ(ReadBytes(home + "/back.hex"),
             ":020000021000EC\r\n" + hexrec::IntelRecord(0, 0xFFF8, bytes.data(), 8) + "\r\n" +
                 ":020000022000DC\r\n" + hexrec::IntelRecord(0, 0x0000, bytes.data() + 8, 8) +
                 "\r\n:00000001FF\r\n");
   ASSERT_TRUE(bed.doc.Upload("back.mot", 0x1FFF8, 0x20007, 1, true)) << bed.ui.logText;
-  EXPECT_EQ(ReadFile(home + "/back.mot"), hexrec::SRecord('2', 0x1FFF8, bytes.data(), 8) + "\r\n" +
-                                              hexrec::SRecord('2', 0x20000, bytes.data() + 8, 8) +
-                                              "\r\nS804000000FB\r\n");
+  EXPECT_EQ(ReadBytes(home + "/back.mot"), hexrec::SRecord('2', 0x1FFF8, bytes.data(), 8) + "\r\n" +
+                                               hexrec::SRecord('2', 0x20000, bytes.data() + 8, 8) +
+                                               "\r\nS804000000FB\r\n");
 }
 
 TEST_F(DocumentTransfer, AFailedDownloadSendsNoHintButWritesItsText) {
@@ -448,7 +424,7 @@ TEST_F(DocumentTransfer, AFailedDownloadSendsNoHintButWritesItsText) {
   // A window that cannot be opened: nothing is sent, no earlier text is logged.
   bed.ui.logText.clear();
   bed.ui.jobWindowsCanOpen = false;
-  WriteFile(bed.Files().Temp("a.hex"), ":0100000011EE\r\n");
+  WriteBytes(bed.Files().Temp("a.hex"), ":0100000011EE\r\n");
   EXPECT_FALSE(bed.doc.Download(bed.Files().Temp("a.hex"), true));
   EXPECT_EQ(bed.ui.logText, "");
   EXPECT_EQ(bed.Ram(0, 1)[0], 0xFF);
@@ -458,7 +434,7 @@ TEST_F(DocumentTransfer, AFailedDownloadSendsNoHintButWritesItsText) {
 // with an error of its own; it is never logged as a finished download.
 TEST_F(DocumentTransfer, ABlockSumTheProgrammerDoesNotConfirmFailsWithItsError) {
   bed.Programmer().AddFault(MakeFault("code=32:sub=00:phase=close:data:times=1"));
-  WriteFile(bed.Files().Temp("a.hex"), ":0100000011EE\r\n:00000001FF\r\n");
+  WriteBytes(bed.Files().Temp("a.hex"), ":0100000011EE\r\n:00000001FF\r\n");
   bed.ui.logText.clear();
   EXPECT_FALSE(bed.doc.Download(bed.Files().Temp("a.hex"), true));
   EXPECT_EQ(bed.ui.logText.find("finished"), std::string::npos) << bed.ui.logText;
@@ -582,7 +558,7 @@ TEST_F(DocumentTransfer, HxwWordsGoIntoTheirTwoPlanesBlockByBlock) {
       data.push_back(static_cast<char>(word >> 8));
     }
     const std::string path = bed.Files().Temp("w.hxw");
-    WriteFile(path, Hxw(c.kind, 0, c.words - 1, data));
+    WriteBytes(path, Hxw(c.kind, 0, c.words - 1, data));
     bed.doc.m_mcuInfo.ramOffsetDiff1 = 0;
     bed.ui.jobs.clear();
     ASSERT_TRUE(bed.doc.Download(path, true)) << bed.ui.logText;
@@ -597,7 +573,7 @@ TEST_F(DocumentTransfer, HxwWordsGoIntoTheirTwoPlanesBlockByBlock) {
     // So is a file of bytes on this device.
     bed.ui.logText.clear();
     bed.Record().dumpMode = c.dumpMode;
-    WriteFile(path, Hxw('0', 0, c.words - 1, data));
+    WriteBytes(path, Hxw('0', 0, c.words - 1, data));
     EXPECT_FALSE(bed.doc.Download(path, true));
     EXPECT_NE(bed.ui.logText.find(" Format error (00)"), std::string::npos);
   }
@@ -611,7 +587,7 @@ TEST_F(DocumentTransfer, AFailedBlockClosesTheWindowFirst) {
   for (DWORD a = 0; a < 0x2000; a += 16)
     text += hexrec::IntelRecord(0, static_cast<WORD>(a), bytes.data() + a, 16) + "\r\n";
   const std::string path = bed.Files().Temp("f.hex");
-  WriteFile(path, text);
+  WriteBytes(path, text);
   bed.doc.m_mcuInfo.ramOffsetDiff1 = 0;
   bed.WriteRam(0, std::vector<std::uint8_t>(0x2000, 0xFF));
   bed.Programmer().AddFault(MakeFault("code=32:sub=00:phase=close:status=1410:times=1"));
@@ -659,7 +635,7 @@ TEST_F(DocumentTransfer, ACancelDuringTheLastBlockLeavesTheDownloadDone) {
     SCOPED_TRACE(c.name);
     bed.Record().dumpMode = c.dumpMode;
     const std::string path = bed.Files().Temp("two");
-    WriteFile(path, c.file);
+    WriteBytes(path, c.file);
     for (const bool late : {false, true}) {
       SCOPED_TRACE(late ? "during the last block" : "during the first block");
       bed.WriteRam(0, std::vector<std::uint8_t>(0x1800, 0xFF));
@@ -712,7 +688,7 @@ TEST_F(DocumentTransfer, AFileThatRunsPastTheRamIsRefusedBeforeItsFirstBlock) {
     bed.Record().dumpMode = c.dumpMode;
     bed.doc.m_mcuInfo.ramOffsetDiff1 = static_cast<int>(c.offset);
     const std::string path = bed.Files().Temp("past");
-    WriteFile(path, c.file);
+    WriteBytes(path, c.file);
     bed.WriteRam(c.first, std::vector<std::uint8_t>(0x800, 0xFF));
     bed.ui.logText.clear();
     bed.ui.hints.clear();

@@ -11,6 +11,7 @@
 #include "emulator/Fault.h"
 #include "link/LinkStatus.h"
 #include "operations/EnvironmentFile.h"
+#include "support/FaultText.h"
 
 namespace {
 
@@ -18,13 +19,7 @@ using doc_test::EmulatedProgrammer;
 using doc_test::ReadBytes;
 using doc_test::StartedDocument;
 using doc_test::TestFiles;
-
-emu::Fault MakeFault(const char* text) {
-  emu::Fault fault;
-  std::string error;
-  EXPECT_TRUE(emu::ParseFault(text, fault, error)) << error;
-  return fault;
-}
+using test_support::MakeFault;
 
 std::string WithDevice(const std::string& device) {
   return TestFiles::DefaultProfile("F8-UNIT", device);

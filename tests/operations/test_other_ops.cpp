@@ -15,6 +15,7 @@
 #include "operations/HexDownload.h"
 #include "operations/Offsets.h"
 #include "platform/Format.h"
+#include "support/FaultText.h"
 
 namespace {
 
@@ -23,13 +24,7 @@ using device_test::kKF8A100;
 using device_test::kKF8B200;
 using device_test::kKM16X64;
 using platform::Format;
-
-emu::Fault MakeFault(const char* text) {
-  emu::Fault fault;
-  std::string error;
-  EXPECT_TRUE(emu::ParseFault(text, fault, error)) << error;
-  return fault;
-}
+using test_support::MakeFault;
 
 std::string Intel(BYTE type, WORD address, std::vector<BYTE> data) {
   return hexrec::IntelRecord(type, address, data.data(), data.size()) + "\r\n";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,114 @@ TEST_F(Interpreter, EveryKeywordGivesTheGoldenLog) {
       << doc_test::ReadBytes(home + "/up.hex");
   EXPECT_NE(doc_test::ReadBytes(home + "/up.mot").find("S113000080818283"), std::string::npos)
       << doc_test::ReadBytes(home + "/up.mot");
+}
+
+// What each line of the every-keyword script must do: succeed or fail, and
+// the status it leaves where the interpreter itself refuses the line.
+constexpr DWORD kAnyStatus = 0xFFFFFFFF;
+struct KeywordLineResult {
+  const char* line;
+  bool ok;
+  DWORD status;
+};
+const KeywordLineResult kEveryKeywordResults[] = {
+    {"; Every keyword that the fixture device KF8A100 answers, in one run", true, 0},
+    {"TIMEOFF", true, 0},
+    {"OPE MODE DISREGARD", true, 0},
+    {"AT", true, 0},
+    {"STATUS READ", true, 0},
+    {"SR,1,2,3", true, 0},  // a keyword of no arguments ignores extra ones
+    {"VDD INPUT", true, 0},
+    {"PIN CONTACT", true, 0},
+    {"INIT VOLT,50,120", true, 0},
+    {"INIT PNC,HL*LHL", true, 0},
+    {"INIT PNC,HL*LHX", true, 0},  // an unknown letter sends the word 0
+    {"INIT LOCK", true, 0},
+    {"INIT UNLOCK", true, 0},
+    {"DEVICE CHECK OFF", true, 0},
+    {"DEVICE CHECK ON", true, 0},
+    {"DEVICE_ENTRY_ON", true, 0},
+    {"DEVICE_ENTRY_ON", false, kScriptEntryCompleted},  // the entry is on already
+    {"ER,All", true, 0},
+    {"ER,XYZ", false, kAnyStatus},  // no block of that name
+    {"ERASE,00004000H", true, 0},
+    {"BL,4000,40FF,N", true, 0},
+    {"BLANK,,,BOOT", false, kAnyStatus},  // the programmer refuses the BOOT area
+    {"BLANK TYPE", true, 0},
+    {"BLANK TYPE,NORMAL", true, 0},
+    {"VERIFY TYPE", true, 0},
+    {"VERIFY TYPE,NORMAL", true, 0},
+    {"FL,0,3FFFF,FF", true, 0},
+    {"MW,0,12", true, 0},
+    {"MW,+,34", true, 0},
+    {"MW,+,56", true, 0},
+    {"MR,0", true, 0},
+    {"MR,+", true, 0},
+    {"MR,-", true, 0},
+    {"PR,4000,40FF", true, 0},
+    {"VE,4000,40FF", true, 0},
+    {"READ,4000,40FF", true, 0},
+    {"SUM READ,4000,40FF", true, 0},
+    {"DM,8000,80FF,5", true, 0},
+    {"CRC SUM READ,4000,40FF", true, 0},
+    {"DEVICE MEMSET,4000,12", true, 0},
+    {"DEVICE MEMREAD,4000", true, 0},
+    {"BLOCK SET,4000", true, 0},
+    {"BLOCK SET,8000,W", true, 0},
+    {"BP SET,1000,,B", true, 0},
+    {"BP", false, kAnyStatus},  // the BOOT bit of the device's list is left alone
+    {"SV,12345", true, 0},
+    {"DBG_READ,4000,40FF", true, 0},
+    {"DBG_BLANK,4000,40FF", false, kAnyStatus},  // programmed just before: not blank
+    {"DBG_VERIFY,4000,40FF", true, 0},
+    {"ENTRY ON", true, 0},
+    {"ENTRY OFF", true, 0},
+    {"DEVICE_ENTRY_OFF", true, 0},
+    {"DEVICE_ENTRY_OFF", false, kScriptEntryCompleted},  // the entry is off already
+    {"CS,0,F", true, 0},
+    {"CHECK SUM,0,F,W", true, 0},
+    {"CS_CRC,0,F,0", true, 0},
+    {"FILL,0,F,1234,W", true, 0},
+    {"FIND,0,F,34", true, 0},
+    {"COPY,0,F,100", true, 0},
+    {"MOVE,0,F,200", true, 0},
+    {"EXCHANGE,0,F", true, 0},
+    {"RAM CLEAR", true, 0},
+    {"DL,MAP/KF8A100.MOT", true, 0},
+    {"UL,up.hex,0,F,I", true, 0},
+    {"UP LOAD,up.mot,0,F", true, 0},
+    {"DP,0,1F", true, 0},
+    {"DUMP,,,W", true, 0},
+    {"DOWN LOAD,missing.hex", false, kAnyStatus},  // no such file
+    {"SET TIMEOUT,2", true, 0},
+    {"(03890074)", true, 0},
+    {"(03890075)", false, kAnyStatus},  // a wrong checksum: the programmer refuses it
+    {"(0389)", false, kAnyStatus},      // no parameter byte: refused the same way
+    {"PAUSE", true, 0},
+    {"INIT CLEAR", true, 0},
+    {"TIMEON", true, 0},
+    {"QT", false, kAnyStatus},  // ends the run
+};
+
+// Each line of the same script on its own: the result it must give, and
+// together the same golden log as the whole run.
+TEST_F(Interpreter, EveryKeywordLineGivesItsResult) {
+  const std::string folder = std::string(WINKVZ_SOURCE_DIR) + "/tests/script/golden/";
+  s.lines.lines = ScriptFile(folder + "every_keyword.pbt");
+  ASSERT_EQ(s.lines.lines.size(), std::size(kEveryKeywordResults));
+  for (std::size_t i = 0; i < s.lines.lines.size(); ++i) {
+    const KeywordLineResult& expected = kEveryKeywordResults[i];
+    ASSERT_EQ(s.lines.lines[i], expected.line) << "line " << i + 1;
+    const std::size_t logged = s.Log().size();
+    EXPECT_EQ(s.runner.ExecuteLineAt(static_cast<int>(i)), expected.ok) << expected.line << "\n"
+                                                                        << s.Log().substr(logged);
+    if (expected.status != kAnyStatus) {
+      EXPECT_EQ(s.Status(), expected.status) << expected.line;
+    }
+  }
+  EXPECT_TRUE(s.interpreter.QuitRequested());
+  EXPECT_EQ(s.host.quits, std::vector<int>{0});
+  EXPECT_EQ(s.Log(), doc_test::ReadBytes(folder + "every_keyword.log"));
 }
 
 }  // namespace

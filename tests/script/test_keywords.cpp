@@ -1,14 +1,16 @@
 // The keyword table, the tokenizer and the look-up of the script language.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ScriptTestBed.h"
 #include "script/BatchInterpreter.h"
-#include "support/TempFolder.h"
 #include "script/ScriptForms.h"
 #include "script/ScriptKeywords.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -49,66 +51,144 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"(04 08,00)", {"(", "(04 08,00)"}},
         TokenCase{"(0A1B", {"(0A1B"}}));
 
-TEST(KeywordTable, HasEveryRowInItsOrderWithItsCodeAndCount) {
-  // code, count, spellings in table order.
-  struct Code {
-    WORD code;
-    int count;
-    Tokens spellings;
-  };
-  const std::vector<Code> codes = {
-      {0x0010, 1, {"INIT", "IT"}}, {0x0081, 2, {"ERASE", "ER"}}, {0x8210, 3, {"BLANK", "BL"}},
-      {0x8200, 3, {"READ", "RD"}}, {0x8220, 3, {"VERIFY", "VE"}}, {0x0083, 3, {"PROGRAM", "PR"}},
-      {0xFFFF, 4, {"DEVICE MACRO", "DM"}}, {0x0084, 3, {"BLOCK SET", "BS"}},
-      {0x0086, 2, {"BOOT READ", "BR"}}, {0x0088, 2, {"BOOT DOWNLOAD", "BD"}},
-      {0x0087, 0, {"BOOT VERSION", "BV"}}, {0x0089, 0, {"STATUS READ", "SR"}},
-      {0xB012, 0, {"READ PROTECT WRITE", "PW"}}, {0x008B, 3, {"DEVICE MEMSET", "CP"}},
-      {0x008C, 2, {"DEVICE MEMREAD", "CR"}}, {0x008D, 3, {"BP SET", "BPS"}},
-      {0x8D8D, 0, {"BP"}}, {0x008E, 2, {"CRC SUM READ", "CSR"}},
-      {0xB019, 2, {"SHORT READ", "SREAD"}}, {0xB01A, 2, {"SHORT PROGRAM", "SPROG"}},
-      {0xFFFE, 0, {"T_RESET OUTPUT HIZ", "RO"}}, {0x3200, 1, {"DOWN LOAD", "DL"}},
-      {0x3201, 4, {"UP LOAD", "UL"}}, {0x0033, 0, {"RAM CLEAR", "RC"}},
-      {0x0030, 3, {"CHECK SUM", "CS"}}, {0x3004, 3, {"CS_CRC"}}, {0x0035, 4, {"FILL", "FL"}},
-      {0x3100, 3, {"COPY", "CO"}}, {0x3101, 3, {"MOVE", "MO"}}, {0x3600, 2, {"EXCHANGE", "EX"}},
-      {0x0034, 4, {"FIND", "FI"}}, {0xB001, 3, {"MEMORY WRITE", "MW"}},
-      {0xB002, 2, {"MEMORY READ", "MR"}}, {0xB003, 3, {"DUMP", "DP"}}, {0xB004, 0, {"QT"}},
-      {0x108B, 0, {"AT"}}, {0x108F, 0, {"PIN CONTACT", "PC"}}, {0xB005, 1, {"LOGON", "LOG ON"}},
-      {0xB006, 1, {"LOGON_T", "LOG ON_T"}}, {0xB007, 0, {"LOGOFF", "LOG OFF"}},
-      {0xB008, 0, {"LOGOFF_T", "LOG OFF_T"}}, {0xB009, -1, {";"}}, {0xB00A, 0, {"PAUSE"}},
-      {0xB00B, 0, {"OPE MODE DISREGARD"}}, {0xB00C, 0, {"OPE MODE DETECT"}},
-      {0xB01B, 0, {"OPE MODE DETECT QUIT"}}, {0xB00D, 0, {"TIMEON"}}, {0xB00E, 0, {"TIMEOFF"}},
-      {0xB00F, 1, {"GOTO"}}, {0xB010, -1, {":"}}, {0xB013, 1, {"SV", "SUM VERIFY"}},
-      {0xB011, 0, {"VDD ROUNDUP"}}, {0x108E, 0, {"VDD INPUT"}}, {0xB101, 2, {"ENTRY ON"}},
-      {0xB102, 2, {"ENTRY OFF"}}, {0xB103, 2, {"INIT VOLT"}}, {0xB104, 1, {"INIT PNC"}},
-      {0xB105, 0, {"INIT LOCK"}}, {0xB106, 0, {"INIT UNLOCK"}}, {0xB110, 1, {"BLANK TYPE"}},
-      {0xB112, 1, {"VERIFY TYPE"}}, {0x8001, 0, {"DEVICE_ENTRY_ON"}},
-      {0x8002, 0, {"DEVICE_ENTRY_OFF"}}, {0xB01C, 3, {"SUM READ"}}, {0xB107, 3, {"DBG_ERASE"}},
-      {0xB108, 4, {"DBG_READ"}}, {0xB109, 4, {"DBG_BLANK"}}, {0xB10A, 4, {"DBG_VERIFY"}},
-      {0xB10B, 4, {"DBG_PROGRAM"}}, {0xB10C, 4, {"DBG_BLOCK"}}, {0xB10D, 4, {"DBG_BP"}},
-      {0xB10E, 0, {"DEVICE CHECK ON"}}, {0xB10F, 0, {"DEVICE CHECK OFF"}},
-      {0xB100, 0, {"INIT CLEAR"}}, {0xA000, 1, {"("}}, {0xA001, 1, {"SET TIMEOUT"}},
-      {0x5300, 0, {"FIRM PROGRAM"}}, {0x5301, 0, {"SYSTEM PROGRAM"}},
-      {0xB016, 0, {"DUMP WINDOW OFF"}}, {0xB017, 0, {"DUMP WINDOW ON"}}};
-  std::size_t row = 0;
-  for (const Code& c : codes) {
+std::string InLetterCase(std::string text, int (*change)(int)) {
+  for (char& c : text) c = static_cast<char>(change(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The language of the scripts: each command, the most arguments it takes
+// (0: any number, extra ones ignored; -1: comments and labels) and its
+// spellings, long and short.
+struct Command {
+  WORD code;
+  int count;
+  Tokens spellings;
+};
+namespace sc = script_code;
+const std::vector<Command> kLanguage = {
+    {sc::kInit, 1, {"INIT", "IT"}},
+    {sc::kErase, 2, {"ERASE", "ER"}},
+    {sc::kBlank, 3, {"BLANK", "BL"}},
+    {sc::kRead, 3, {"READ", "RD"}},
+    {sc::kVerify, 3, {"VERIFY", "VE"}},
+    {sc::kProgram, 3, {"PROGRAM", "PR"}},
+    {sc::kDeviceMacro, 4, {"DEVICE MACRO", "DM"}},
+    {sc::kBlockSet, 3, {"BLOCK SET", "BS"}},
+    {sc::kBootRead, 2, {"BOOT READ", "BR"}},
+    {sc::kBootDownload, 2, {"BOOT DOWNLOAD", "BD"}},
+    {sc::kBootVersion, 0, {"BOOT VERSION", "BV"}},
+    {sc::kStatusRead, 0, {"STATUS READ", "SR"}},
+    {sc::kReadProtectWrite, 0, {"READ PROTECT WRITE", "PW"}},
+    {sc::kDeviceMemset, 3, {"DEVICE MEMSET", "CP"}},
+    {sc::kDeviceMemread, 2, {"DEVICE MEMREAD", "CR"}},
+    {sc::kBpSet, 3, {"BP SET", "BPS"}},
+    {sc::kBp, 0, {"BP"}},
+    {sc::kCrcSumRead, 2, {"CRC SUM READ", "CSR"}},
+    {sc::kShortRead, 2, {"SHORT READ", "SREAD"}},
+    {sc::kShortProgram, 2, {"SHORT PROGRAM", "SPROG"}},
+    {sc::kTResetHiZ, 0, {"T_RESET OUTPUT HIZ", "RO"}},
+    {sc::kDownload, 1, {"DOWN LOAD", "DL"}},
+    {sc::kUpload, 4, {"UP LOAD", "UL"}},
+    {sc::kRamClear, 0, {"RAM CLEAR", "RC"}},
+    {sc::kCheckSum, 3, {"CHECK SUM", "CS"}},
+    {sc::kCsCrc, 3, {"CS_CRC"}},
+    {sc::kFill, 4, {"FILL", "FL"}},
+    {sc::kCopy, 3, {"COPY", "CO"}},
+    {sc::kMove, 3, {"MOVE", "MO"}},
+    {sc::kExchange, 2, {"EXCHANGE", "EX"}},
+    {sc::kFind, 4, {"FIND", "FI"}},
+    {sc::kMemoryWrite, 3, {"MEMORY WRITE", "MW"}},
+    {sc::kMemoryRead, 2, {"MEMORY READ", "MR"}},
+    {sc::kDump, 3, {"DUMP", "DP"}},
+    {sc::kQuit, 0, {"QT"}},
+    {sc::kVersions, 0, {"AT"}},
+    {sc::kPinContact, 0, {"PIN CONTACT", "PC"}},
+    {sc::kLogon, 1, {"LOGON", "LOG ON"}},
+    {sc::kLogonTime, 1, {"LOGON_T", "LOG ON_T"}},
+    {sc::kLogoff, 0, {"LOGOFF", "LOG OFF"}},
+    {sc::kLogoffTime, 0, {"LOGOFF_T", "LOG OFF_T"}},
+    {sc::kComment, -1, {";"}},
+    {sc::kPause, 0, {"PAUSE"}},
+    {sc::kModeDisregard, 0, {"OPE MODE DISREGARD"}},
+    {sc::kModeDetect, 0, {"OPE MODE DETECT"}},
+    {sc::kModeDetectQuit, 0, {"OPE MODE DETECT QUIT"}},
+    {sc::kTimeOn, 0, {"TIMEON"}},
+    {sc::kTimeOff, 0, {"TIMEOFF"}},
+    {sc::kGoto, 1, {"GOTO"}},
+    {sc::kLabel, -1, {":"}},
+    {sc::kSumVerify, 1, {"SV", "SUM VERIFY"}},
+    {sc::kVddRoundUp, 0, {"VDD ROUNDUP"}},
+    {sc::kVddInput, 0, {"VDD INPUT"}},
+    {sc::kEntryOn, 2, {"ENTRY ON"}},
+    {sc::kEntryOff, 2, {"ENTRY OFF"}},
+    {sc::kInitVolt, 2, {"INIT VOLT"}},
+    {sc::kInitPnc, 1, {"INIT PNC"}},
+    {sc::kInitLock, 0, {"INIT LOCK"}},
+    {sc::kInitUnlock, 0, {"INIT UNLOCK"}},
+    {sc::kBlankType, 1, {"BLANK TYPE"}},
+    {sc::kVerifyType, 1, {"VERIFY TYPE"}},
+    {sc::kDeviceEntryOn, 0, {"DEVICE_ENTRY_ON"}},
+    {sc::kDeviceEntryOff, 0, {"DEVICE_ENTRY_OFF"}},
+    {sc::kSumRead, 3, {"SUM READ"}},
+    {sc::kDebugErase, 3, {"DBG_ERASE"}},
+    {sc::kDebugRead, 4, {"DBG_READ"}},
+    {sc::kDebugBlank, 4, {"DBG_BLANK"}},
+    {sc::kDebugVerify, 4, {"DBG_VERIFY"}},
+    {sc::kDebugProgram, 4, {"DBG_PROGRAM"}},
+    {sc::kDebugBlock, 4, {"DBG_BLOCK"}},
+    {sc::kDebugBp, 4, {"DBG_BP"}},
+    {sc::kDeviceCheckOn, 0, {"DEVICE CHECK ON"}},
+    {sc::kDeviceCheckOff, 0, {"DEVICE CHECK OFF"}},
+    {sc::kInitClear, 0, {"INIT CLEAR"}},
+    {sc::kRawFrame, 1, {"("}},
+    {sc::kSetTimeout, 1, {"SET TIMEOUT"}},
+    {sc::kFirmProgram, 0, {"FIRM PROGRAM"}},
+    {sc::kSystemProgram, 0, {"SYSTEM PROGRAM"}},
+    {sc::kDumpWindowOff, 0, {"DUMP WINDOW OFF"}},
+    {sc::kDumpWindowOn, 0, {"DUMP WINDOW ON"}},
+};
+
+// Every spelling names its command in any letter case, and no spelling of
+// the language is missing from the table or stands in it twice.
+TEST(KeywordTable, EverySpellingNamesItsCommandInAnyLetterCase) {
+  std::set<std::string> spellings;
+  for (const Command& c : kLanguage) {
+    EXPECT_EQ(ArgumentCountOf(c.code), c.count) << c.spellings[0];
     for (const std::string& spelling : c.spellings) {
-      ASSERT_LT(row, kScriptKeywordCount);
-      const ScriptKeyword& k = ScriptKeywordTable[row++];
-      EXPECT_EQ(k.keyword, spelling);
-      EXPECT_EQ(k.code, c.code) << spelling;
-      EXPECT_EQ(k.argumentCount, c.count) << spelling;
-      EXPECT_EQ(ArgumentCountOf(c.code), c.count) << spelling;
-      if (spelling != ";" && spelling != ":") {
-        // The look-up of every spelling, in other letter case too.
+      EXPECT_TRUE(spellings.insert(spelling).second) << spelling;
+      for (const std::string& typed :
+           {spelling, InLetterCase(spelling, ::tolower), InLetterCase(spelling, ::toupper)}) {
         WORD code = 0;
-        std::string lower = spelling;
-        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        EXPECT_TRUE(LookupKeyword(lower, code)) << spelling;
-        EXPECT_EQ(code, c.code) << spelling;
+        EXPECT_TRUE(LookupKeyword(typed, code)) << typed;
+        EXPECT_EQ(code, c.code) << typed;
       }
     }
   }
-  EXPECT_EQ(row, 118u);
+  EXPECT_EQ(spellings.size(), kScriptKeywordCount);
+  std::set<std::string> rows;
+  for (const ScriptKeyword& k : ScriptKeywordTable) {
+    EXPECT_TRUE(rows.insert(k.keyword).second) << k.keyword << " stands twice";
+    EXPECT_TRUE(spellings.count(k.keyword)) << k.keyword;
+    // The rows of one code agree on its count.
+    EXPECT_EQ(k.argumentCount, ArgumentCountOf(k.code)) << k.keyword;
+  }
+}
+
+// A line with more arguments than its command takes is refused before
+// anything runs, whatever its spelling.
+TEST(KeywordTable, OneArgumentTooManyIsRefused) {
+  script_test::ScriptBed s;
+  for (const Command& c : kLanguage) {
+    if (c.count <= 0) continue;
+    for (const std::string& spelling : c.spellings) {
+      std::string line = InLetterCase(spelling, ::tolower);
+      for (int i = 0; i <= c.count; ++i) line += ",1";
+      s.Log().clear();
+      EXPECT_FALSE(s.Line(line)) << line;
+      EXPECT_EQ(s.Status(), kScriptBadArgument) << line;
+      EXPECT_EQ(s.Log(), ">" + line + "\n Argument is unjust.\n") << line;
+    }
+  }
 }
 
 TEST(KeywordTable, CommentsAndLabelsWhateverFollowsUnknownWordsFail) {

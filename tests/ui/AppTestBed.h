@@ -4,7 +4,10 @@
 // finds its script), a profile and a runtime folder of the test's own, the
 // emulated programmer on COM1, and recorders for boxes, questions and
 // sounds. Start() runs the application's start-up; the bed ends it.
+#include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +26,23 @@
 #include "ui/WinKVZApp.h"
 
 namespace apptest {
+
+// Answers the modal windows as they come up, OK (true) or Cancel (false),
+// until the answers are used up; notes the class of each in `classes`.
+inline void AnswerModals(std::vector<bool> answers, std::vector<std::string>* classes = nullptr) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(0);
+  QObject::connect(timer, &QTimer::timeout,
+                   [timer, answers, classes, next = std::size_t{0}]() mutable {
+                     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                     if (!dialog) return;
+                     if (classes) classes->push_back(dialog->metaObject()->className());
+                     if (answers[next++]) dialog->accept();
+                     else dialog->reject();
+                     if (next == answers.size()) timer->deleteLater();
+                   });
+  timer->start();
+}
 
 // RS-232C on COM1 at `baudRate`, the device of the unit, and the windows of
 // the last run ("" for none).

@@ -52,7 +52,14 @@ TEST_F(DialogLayout, EnvironmentListsKeepTheirPlaceAfterTheEvents) {
     for (QComboBox* list : dialog.findChildren<QComboBox*>()) {
       placed.emplace_back(list, list->geometry());
     }
-    QTest::qWait(60);
+    // Whatever the events that follow would do to a list, it shows in 60 ms.
+    EXPECT_FALSE(QTest::qWaitFor(
+        [&] {
+          for (const auto& [list, geometry] : placed)
+            if (list->geometry() != geometry) return true;
+          return false;
+        },
+        60));
     for (const auto& [list, geometry] : placed) {
       EXPECT_EQ(geometry, list->geometry())
           << "device " << device << ": " << list->objectName().toStdString();

@@ -25,6 +25,8 @@
 
 namespace {
 
+using uitest::WhenModal;
+
 class DialogWidgetTest : public uitest::DocumentFixture {
  protected:
 
@@ -146,15 +148,6 @@ TEST_F(DialogWidgetTest, OffsetDialogRefusesUnalignedAndNonHexOffsets) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ("00001000", CurrentSettings.mcuOffsetAddr1);
   EXPECT_EQ("00001000", ProfileValue("F8-UNIT KF8A100", "Mcu Offset Addr1"));
-}
-
-// Runs the modal dialog that the seam opens and acts on it once it shows.
-void WhenModal(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_NE(nullptr, dialog);
-    act(dialog);
-  });
 }
 
 TEST_F(DialogWidgetTest, CancelLeavesTheDocumentsDeviceInformationUntouched) {

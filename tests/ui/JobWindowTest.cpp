@@ -233,7 +233,8 @@ TEST_F(JobWindowsInTheApp, TheDumpWindowReadsNothingInsideAnUpload) {
   expected += ":00000001FF\r\n";
   EXPECT_TRUE(platform_test::ReadBytes(path) == expected);
   // The rows shown now are read after the upload.
-  QTest::qWait(300);
+  const auto lastRow = [&] { return static_cast<DWORD>(16 * (view->VisibleRows() - 1)); };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->Cache().Find(lastRow(), lastRow() + 15); }, 5000));
   EXPECT_FALSE(view->IsClosed());
   const DWORD row = static_cast<DWORD>(16 * (view->VisibleRows() - 1));
   EXPECT_GT(row, lastShown);

@@ -16,18 +16,14 @@
 
 #include "emulator/Fault.h"
 #include "operations/DocumentTestBed.h"
+#include "support/FaultText.h"
 #include "ui/SetupDialogs.h"
 #include "ui/dialogs/FirmwareUpdateLogic.h"
 #include "ui/dialogs/MapDownloadDlg.h"
 
 namespace transfer_test {
 
-inline emu::Fault MakeFault(const std::string& text) {
-  emu::Fault fault;
-  std::string error;
-  EXPECT_TRUE(emu::ParseFault(text, fault, error)) << error;
-  return fault;
-}
+using test_support::MakeFault;
 
 // The lines of a text file with CR LF line ends, and back.
 inline std::vector<std::string> Lines(const std::string& text) {

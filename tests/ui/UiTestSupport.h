@@ -4,16 +4,19 @@
 // recorders for message boxes, beeps, sounds and file dialogs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -26,6 +29,7 @@
 #include "platform/Sound.h"
 #include "settings/CurrentSettings.h"
 #include "settings/ProfileSettings.h"
+#include "support/TempFolder.h"
 #include "operations/WinKVZDoc.h"
 #include "ui/AppDocument.h"
 #include "ui/FileDialogs.h"
@@ -33,11 +37,28 @@
 
 namespace uitest {
 
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+inline std::string ReadFile(const std::string& path) { return platform_test::ReadBytes(path); }
+
+// Acts on the modal dialog that comes up next, at the first turn of the
+// event loop (the dialog must be up by then).
+inline void WhenModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(nullptr, dialog);
+    act(dialog);
+  });
+}
+
+// A device information object that holds only `record`, selected, with the
+// environment set, the entry on and the ID check pending as given.
+inline CMcuInfo OneDevice(const CMcuDevice& record, bool environmentSet, bool entry, bool idPending) {
+  CMcuInfo info;
+  info.devices = {record};
+  info.selectedDevice = 0;
+  info.settingDone = environmentSet ? 1 : 0;
+  info.deviceEntryOn = entry ? 1 : 0;
+  info.idCheckNeeded = idPending ? 1 : 0;
+  return info;
 }
 
 // Saves the picture as build/screenshots/<name>.png; TRUE when the file was

@@ -14,6 +14,7 @@
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
 #include "ui/Placement.h"
+#include "ui/UiTestSupport.h"
 #include "ui/WinKVZApp.h"
 
 namespace {
@@ -27,7 +28,6 @@ struct Device {
 
 CMcuInfo InfoWith(const Device& d, bool environmentSet = true, bool entry = false,
                   bool idPending = false) {
-  CMcuInfo info;
   CMcuDevice record;
   CMcuInfo::ResetDeviceRecord(record);
   record.erasePresent = d.erase;
@@ -40,12 +40,7 @@ CMcuInfo InfoWith(const Device& d, bool environmentSet = true, bool entry = fals
   record.exchangeComm = d.exchange;
   record.idPresent = d.idCode;
   record.dumpMode = d.dumpMode;
-  info.devices = {record};
-  info.selectedDevice = 0;
-  info.settingDone = environmentSet ? 1 : 0;
-  info.deviceEntryOn = entry ? 1 : 0;
-  info.idCheckNeeded = idPending ? 1 : 0;
-  return info;
+  return uitest::OneDevice(record, environmentSet, entry, idPending);
 }
 
 bool Enabled(DWORD id, const CMcuInfo& info, bool portOpen) {

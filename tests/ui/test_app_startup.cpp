@@ -32,20 +32,7 @@ std::vector<DWORD> OpenWindowIds() { return CChildFrame::OpenWindows().Ids(); }
 // The first frame of the kind.
 CChildFrame* Frame(CWinKVZApp& app, ViewKind kind) { return app.FindFrame(kind); }
 
-// Answers the modal windows as they come up: OK (true) or Cancel (false).
-void AnswerModals(std::vector<bool> answers) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, answers, next = std::size_t{0}]() mutable {
-    QWidget* modal = QApplication::activeModalWidget();
-    auto* dialog = qobject_cast<QDialog*>(modal);
-    if (!dialog) return;
-    if (answers[next++]) dialog->accept();
-    else dialog->reject();
-    if (next == answers.size()) timer->deleteLater();
-  });
-  timer->start();
-}
+using apptest::AnswerModals;
 
 TEST_F(AppStartup, ScriptModeOpensTheWindowsOfTheLastRunThenTheLogAndScriptWindows) {
   WriteProfile(ProfileText("32802, 32796, 32780, "));

@@ -17,6 +17,7 @@
 
 #include "emulator/Fault.h"
 #include "platform/Clock.h"
+#include "support/FaultText.h"
 #include "ui/AppTestBed.h"
 #include "ui/CommandIds.h"
 #include "ui/Messages.h"
@@ -25,13 +26,7 @@
 namespace {
 
 using apptest::ProfileText;
-
-emu::Fault MakeFault(const char* text) {
-  emu::Fault fault;
-  std::string error;
-  EXPECT_TRUE(emu::ParseFault(text, fault, error)) << error;
-  return fault;
-}
+using test_support::MakeFault;
 
 // Answers the modal windows as they come up (OK true, Cancel false; Cancel
 // once the answers are used up) and counts them.

@@ -33,20 +33,9 @@ using apptest::ProfileText;
 
 class CommandWindow : public apptest::AppTestBed {
  protected:
-  // Answers the modal windows as they come up, OK (true) or Cancel
-  // (false), and notes the class of each.
+  // Answers the modal windows as they come up and notes the class of each.
   void AnswerModals(std::vector<bool> answers) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [this, timer, answers, next = std::size_t{0}]() mutable {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      modals.push_back(dialog->metaObject()->className());
-      if (answers[next++]) dialog->accept();
-      else dialog->reject();
-      if (next == answers.size()) timer->deleteLater();
-    });
-    timer->start();
+    apptest::AnswerModals(std::move(answers), &modals);
   }
 
   void StartApp() {
@@ -277,11 +266,18 @@ TEST_F(CommandWindow, TheCountWindowFollowsCountedCommandsResetsAndSavesItsRepor
   EXPECT_EQ(requests[0].initialName, "");
   chosenFile = file;
   view->Button(countctl::Save)->click();
-  std::string report = CountReport(Info(), clock.Now());
-  std::string lines;
-  for (char c : report) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_EQ(uitest::ReadFile(file), lines);
-  EXPECT_EQ(lines.rfind("[WinKVZ2 device command count info. 2026/12/31 23:59:58]\r\n\r\n", 0), 0u);
+  // The counts after the reset: 0 since it, the read's total one more.
+  const std::string rule = "+----------+----------+----------+----------+----------+\r\n";
+  const std::string zeros = " 00000000 | 00000000 | 00000000 |";
+  const std::string readTotal = platform::Format(" %08d |\r\n", {totalBefore + 1});
+  EXPECT_EQ(uitest::ReadFile(file),
+            "[WinKVZ2 device command count info. 2026/12/31 23:59:58]\r\n\r\n" + rule +
+                "| Command  |  Normal  |  Error   |Execution |  Total   |\r\n" + rule +
+                "|  Erase   |" + zeros + " 00000000 |\r\n" + rule +
+                "|  Read    |" + zeros + readTotal + rule +
+                "|  Blank   |" + zeros + " 00000000 |\r\n" + rule +
+                "|  Program |" + zeros + " 00000000 |\r\n" + rule +
+                "|  Verify  |" + zeros + " 00000000 |\r\n" + rule);
 
   // A file that cannot be written is said so.
   chosenFile = apptest::AppTestBed::ScratchFile("missing/counts.txt");

@@ -23,18 +23,9 @@
 namespace {
 
 using Commands = uitest::UiFixture;
+using uitest::OneDevice;
 
 // ---- Enable rules ----
-
-CMcuInfo OneDevice(const CMcuDevice& record, bool environmentSet, bool entry, bool idPending) {
-  CMcuInfo info;
-  info.devices = {record};
-  info.selectedDevice = 0;
-  info.settingDone = environmentSet ? 1 : 0;
-  info.deviceEntryOn = entry ? 1 : 0;
-  info.idCheckNeeded = idPending ? 1 : 0;
-  return info;
-}
 
 CMcuDevice EmptyRecord() {
   CMcuDevice record;

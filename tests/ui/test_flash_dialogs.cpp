@@ -36,6 +36,7 @@
 namespace {
 
 using apptest::ProfileText;
+using uitest::WhenModal;
 
 emu::ProgrammerOptions TargetOptions(std::vector<std::string> target, std::uint16_t unitCode) {
   emu::ProgrammerOptions options;
@@ -62,15 +63,6 @@ void SetText(QWidget* dialog, int id, const char* text) {
   edit->setFocus();
   edit->selectAll();
   QTest::keyClicks(edit, text);
-}
-
-// Acts on the next modal dialog once it shows.
-void WhenModal(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_NE(nullptr, dialog);
-    act(dialog);
-  });
 }
 
 class FlashDialogs : public apptest::AppTestBed {

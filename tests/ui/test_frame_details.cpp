@@ -108,15 +108,7 @@ TEST_F(FrameDetails, TheProgramItsFramesAndDialogsCarryTheProgramIcon) {
 
 // Answers the modal windows as they come up with OK.
 void AcceptModals(int count) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, count, seen = 0]() mutable {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    dialog->accept();
-    if (++seen == count) timer->deleteLater();
-  });
-  timer->start();
+  apptest::AnswerModals(std::vector<bool>(static_cast<std::size_t>(count), true));
 }
 
 TEST_F(FrameDetails, TheWindowsOfTheLastRunReopenWithTheirViews) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "device/HexRecords.h"
+#include "support/BytePattern.h"
 #include "support/OffsetEnvironment.h"
 #include "support/TempFolder.h"
 #include "ui/AppTestBed.h"
@@ -25,12 +26,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Pattern(std::size_t n) {
-  Bytes bytes(n);
-  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
-  return bytes;
-}
+using test_support::Pattern;
 
 // `bytes` at `base` (16 bytes a record) after an optional segment record.
 std::string HexFile(const std::string& segment, WORD base, const Bytes& bytes) {
@@ -55,7 +51,7 @@ class OffsetPairViews : public apptest::AppTestBed {
   }
 
   platform_test::TempFolder folder_;
-  const Bytes image = Pattern(0x200);
+  const Bytes image = Pattern(0x200, 3);
 };
 
 // "RAM addr1" 00010000, "RAM offset1" 00000000 and Offset Dump Vew 1: the
@@ -116,7 +112,7 @@ TEST_F(OffsetPairViews, TheOffsetDialogsPairBelowTheFileIsAcceptedAndAFileBelowI
 
   const std::size_t ramSize = Document().m_mcuInfo.ramDataEnd + 1;
   const Bytes before = programmer.ReadRam(0, ramSize);
-  EXPECT_FALSE(Document().Download(File("low.hex", HexFile("", 0x8000, Pattern(0x20))), true));
+  EXPECT_FALSE(Document().Download(File("low.hex", HexFile("", 0x8000, Pattern(0x20, 3))), true));
   EXPECT_NE(LogText().find(" Parameter error (02)"), std::string::npos) << LogText();
   EXPECT_EQ(programmer.ReadRam(0, ramSize), before);
 }
