@@ -2,6 +2,7 @@
 // kept in their documented order: a look-up walks from the first row and the
 // first row of a code wins, so later rows of the same code are never used.
 #include "platform/Format.h"
+#include "link/LinkStatus.h"
 #include "link/LogMessage.h"
 
 #include <string>
@@ -260,12 +261,12 @@ bool GetErrorMessageFormat(std::string* out, DWORD code) {
 
 std::string ErrorTextOfStatus(DWORD status) {
   std::string format;
-  GetErrorMessageFormat(format, status >> 8);
+  GetErrorMessageFormat(format, StatusClass(status));
   // The detail is a number: it goes only into a number placeholder; a class
   // whose first placeholder is a text prints that text empty.
   switch (platform::FirstConversion(format)) {
     case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
-      return platform::Format(format, {status & 0xFF});
+      return platform::Format(format, {StatusDetail(status)});
     default:
       return platform::Format(format);
   }

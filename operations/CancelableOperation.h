@@ -11,12 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "link/LinkStatus.h"
 #include "operations/DocumentUi.h"
 #include "platform/Types.h"
-
-// The status of a job that the user cancelled (a failure; its result text
-// says so, see CCancelableOperation::kCancelledText).
-inline constexpr DWORD kStatusJobCancelled = 0xC00200;
 
 class CCancelableOperation {
  public:

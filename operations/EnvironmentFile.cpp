@@ -137,7 +137,7 @@ bool CWinKVZDoc::LoadEnvironmentFile(const std::string& path) {
   if (!platform::FileExists(path)) {
     m_link.m_status = kStatusFileMissing;
     std::string format;
-    GetErrorMessageFormat(format, kStatusFileMissing >> 8);
+    GetErrorMessageFormat(format, StatusClass(kStatusFileMissing));
     ReportError(Format(format, {path}));
     return false;
   }

@@ -16,7 +16,7 @@
 // refused with the range error and nothing is written.
 //
 // Between blocks the progress window's events run; its Cancel stops the
-// download after the current block as a failure (kStatusJobCancelled). Once
+// download after the current block as a failure (kStatusNotExecuted). Once
 // the last block is in, the download is done: a Cancel then changes nothing.
 #include <cstdint>
 #include <string>
@@ -26,10 +26,6 @@
 #include "link/ProgrammerLink.h"
 #include "operations/CancelableOperation.h"
 #include "platform/Types.h"
-
-// Statuses of the download (beside the link's).
-inline constexpr DWORD kStatusHexFileOpenFailed = 0x400000;  // " Opening of file is failed."
-inline constexpr DWORD kStatusHexFormatError = 0x1400;       // " Format error (00)"
 
 class CHexDownload : public CCancelableOperation {
  public:

@@ -247,7 +247,7 @@ bool CHexUpload::Run_(const std::string& path, DWORD start, DWORD end, DWORD off
   if (!read) {
     Fail_();
     if (UserCancelled()) {
-      m_link.m_status = kStatusJobCancelled;
+      m_link.m_status = kStatusNotExecuted;
       compose(static_cast<int>(platform::Seconds() - started));
       theLogMessage.error = CCancelableOperation::kCancelledText;
       theLogMessage.Compose();

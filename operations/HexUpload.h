@@ -16,7 +16,7 @@
 // whole 256-byte pieces under one streamed read command.
 //
 // Between pieces the progress window's events run; its Cancel stops the
-// upload as a failure (kStatusJobCancelled).
+// upload as a failure (kStatusNotExecuted).
 #include <string>
 
 #include "device/McuInfo.h"

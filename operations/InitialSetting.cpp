@@ -28,7 +28,7 @@ bool IsCancelled(DWORD status) { return StatusClass(status) == StatusClass(kStat
 // " %s was not found." with the file.
 std::string NotFoundText(const std::string& file) {
   std::string format;
-  GetErrorMessageFormat(format, kStatusFileMissing >> 8);
+  GetErrorMessageFormat(format, StatusClass(kStatusFileMissing));
   return Format(format, {file});
 }
 
@@ -412,7 +412,7 @@ bool CWinKVZDoc::DownloadSRecordFile(const std::string& path, DWORD offset,
   }
   // A damaged file is refused whole: nothing of it is sent.
   if (!hexrec::CheckSRecordLines(lines)) {
-    m_link.m_status = hexrec::kStatusSRecordFileRefused;
+    m_link.m_status = kStatusHexFormatError;
     return false;
   }
   const std::size_t stepLines = lines.size() / 100;

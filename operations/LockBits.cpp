@@ -18,8 +18,6 @@ constexpr int kModeRead = 0;
 constexpr int kModeWrite = 1;
 // The most bit addresses a B.P. record carries.
 constexpr int kBpAddresses = 4;
-// BLOCK SET at an address that no lock block names.
-constexpr DWORD kStatusAddressNotCorrect = 0xC00400;
 
 DWORD BpAddress(const CProtect4Bit& record, int k) {
   switch (k) {

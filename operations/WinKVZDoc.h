@@ -25,20 +25,6 @@
 #include "platform/Types.h"
 #include "settings/CurrentSettings.h"
 
-// Statuses the document sets itself (beyond the link's, link/LinkStatus.h).
-inline constexpr DWORD kStatusOffsetRamAddress = 0x2101;  // RAM address 1 beyond the RAM
-inline constexpr DWORD kStatusOffsetRamOffset = 0x2102;   // RAM pair 1 moves past the top
-inline constexpr DWORD kStatusOffsetMcuAddress = 0x2201;  // MCU pair 1 RAM address beyond the RAM
-inline constexpr DWORD kStatusOffsetMcuOffset = 0x2202;   // MCU pair 1 moves past the top
-inline constexpr DWORD kStatusFirmwareOutsideRange = 0x106;  // monitor version not supported
-inline constexpr DWORD kStatusUnknownRamSize = 0x107;     // RAM size id not in the table
-inline constexpr DWORD kStatusFileMissing = 0xA000;       // " %s was not found."
-inline constexpr DWORD kStatusNoTable = 0xA200;           // unit code without table, device not found
-inline constexpr DWORD kStatusFileOpenFailed = 0x400000;  // " Opening of file is failed."
-inline constexpr DWORD kStatusBadEnvironmentFile = 0xC00500;
-inline constexpr DWORD kStatusNotExecuted = 0xC00200;     // " Command is not executed."
-inline constexpr DWORD kStatusFirmwareUpdated = 0x1FF00;  // the run ends after an update
-
 // The message of the initial setting's question after a failed unit read.
 inline constexpr char kCommunicationRetryQuestion[] =
     "Communication error occurred. Do you try it again?";
@@ -167,7 +153,7 @@ class CWinKVZDoc : public ILinkHost {
   // addresses; RAM is read at those plus the offset difference in offset
   // mode) into a file, format 0 Intel HEX, 1 Motorola S; no hint. With
   // `log` the result text goes to the log. FALSE with the link's status
-  // (kStatusJobCancelled when the user cancelled).
+  // (kStatusNotExecuted when the user cancelled).
   bool Download(const std::string& path, bool log);
   bool Upload(const std::string& path, DWORD start, DWORD end, int format, bool log);
   // The device dump of start .. end into the log (layout 0 bytes, 1 words,

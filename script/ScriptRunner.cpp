@@ -12,7 +12,7 @@ namespace {
 // Exit status of an unattended run that failed.
 constexpr int kFailedRunExitCode = 1;
 
-bool IsScriptError(DWORD status) { return status >= 0xC000 && status <= 0xC0FF; }
+bool IsScriptError(DWORD status) { return HasStatusClass(status, kScriptInvalidCommand); }
 
 }  // namespace
 

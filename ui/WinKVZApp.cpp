@@ -87,10 +87,10 @@ WORD ParseStartFlags(const std::vector<std::string>& parameters) {
 }
 
 ConnectStep ClassifyStartupStatus(DWORD status) {
-  const DWORD statusClass = status >> 8;
+  const DWORD statusClass = StatusClass(status);
   if (statusClass == 0x00 || statusClass == 0x41 || statusClass == 0x82 || statusClass == 0x83)
     return ConnectStep::kConnected;
-  if (statusClass >= 0xB0 && statusClass <= 0xB7) return ConnectStep::kRetry;
+  if (IsLineFailure(status)) return ConnectStep::kRetry;
   return ConnectStep::kEnd;
 }
 
@@ -215,7 +215,7 @@ bool CWinKVZApp::StartupConnect(bool interactive) {
       }
     }
     // The initial setting shows nothing without dialogs: say why the run ends.
-    if (!interactive && !m_endRequested && (status >> 8) != (kStatusCancelled >> 8)) {
+    if (!interactive && !m_endRequested && !HasStatusClass(status, kStatusCancelled)) {
       const std::string text =
           theLogMessage.error.empty() ? ErrorTextOfStatus(status) : theLogMessage.error;
       ui::ShowMessageBox(text, kErrorCaption, MessageIcon::kError);

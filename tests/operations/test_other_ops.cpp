@@ -158,7 +158,7 @@ TEST_F(HexDownloadTest, FilesThatCannotBeTakenFailWithTheirStatus) {
     DWORD status;
     const char* line;  // the line named in the result text
   } cases[] = {
-      {"missing file", "", kStatusHexFileOpenFailed, nullptr},
+      {"missing file", "", kStatusFileOpenFailed, nullptr},
       {"empty first line", "\r\n" + Intel(0, 0x0300, {1}), kStatusHexFormatError, " Line 1: "},
       {"unknown first line", "hello\r\n", kStatusHexFormatError, " Line 1: "},
       {"address not hexadecimal", good + ":0100G0000100\r\n", kStatusHexFormatError,

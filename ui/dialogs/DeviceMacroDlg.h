@@ -117,7 +117,7 @@ class CDeviceMacroDlg : public CCommandDlg {
   int m_protect = 0;
   int m_checksum = 0;
   int m_counterUsed = 0;
-  BYTE m_dataLength = 32;
+  BYTE m_dataLength = kDefaultMemoryCountDataLength;
   BYTE m_method = COUNT_DECIMAL;
   bool m_messageShown = false;
 };
