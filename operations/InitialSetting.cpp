@@ -3,6 +3,7 @@
 // and its table, environment values, programmer initialisation, device
 // set-up, sub-tables), and the firmware update it may offer.
 #include "device/DeviceText.h"
+#include "device/HexRecords.h"
 #include "device/SRecordFileCheck.h"
 #include "link/LinkStatus.h"
 #include "operations/WinKVZDoc.h"
@@ -23,7 +24,7 @@ constexpr char kInformationCaption[] = "Information:";
 constexpr DWORD kFirmwareRamOffset = 0xFF040000;
 constexpr DWORD kFirmwareLineRate = 115200;
 
-bool IsCancelled(DWORD status) { return StatusClass(status) == StatusClass(kStatusCancelled); }
+bool IsCancelled(DWORD status) { return HasStatusClass(status, kStatusCancelled); }
 
 // " %s was not found." with the file.
 std::string NotFoundText(const std::string& file) {
@@ -440,28 +441,13 @@ bool CWinKVZDoc::DownloadSRecordFile(const std::string& path, DWORD offset,
 
   for (const std::string& line : lines) {
     ++lineCount;
-    if (line.size() < 10) continue;
-    std::size_t addressDigits;
-    int overhead;
-    switch (line[1]) {
-      case '1': addressDigits = 4; overhead = 3; break;
-      case '2': addressDigits = 6; overhead = 4; break;
-      case '3': addressDigits = 8; overhead = 5; break;
-      default: continue;
-    }
-    const int byteCount = static_cast<int>(CProgrammerLink::GetHexField(line, 2, 2));
-    const DWORD address = CProgrammerLink::GetHexField(line, 4, addressDigits);
-    const std::size_t dataPosition = 4 + addressDigits;
-    const int dataBytes = byteCount - overhead;
-    std::string recordData;
-    if (dataBytes > 0 && dataPosition < line.size())
-      recordData = line.substr(dataPosition, static_cast<std::size_t>(2 * dataBytes));
-
-    if ((expected != 0xFFFFFFFF && expected != address) || data.size() >= 4096) {
+    hexrec::SRecordLine record;
+    if (!hexrec::ParseSRecordLine(line, record)) continue;  // not S1, S2 or S3
+    if ((expected != 0xFFFFFFFF && expected != record.address) || data.size() >= 4096) {
       if (!flush()) return false;
     }
-    data += recordData;
-    expected = address + static_cast<DWORD>(dataBytes > 0 ? dataBytes : 0);
+    data += record.data;
+    expected = record.address + record.dataBytes;
 
     if (lineCount == stepLines) {
       ++steps;
