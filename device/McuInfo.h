@@ -149,8 +149,8 @@ struct McuInfoData {
   int tVddType = 0;                            // 0 measure the target's VDD, 1 output
   BYTE tVddVoltage = 0;                        // tenths of a volt
   int clockTiming = 0;                         // "Clock Timing"
-  BYTE clockTimingBps = kDefaultClockTimingBps;                     // "Clock Timing Bps" code 0..5
-  BYTE uartBps = kDefaultUartBps;                           // "Uart Bps" divisor code
+  BYTE clockTimingBps = kDefaultClockTimingBps;  // "Clock Timing Bps" code 0..5
+  BYTE uartBps = kDefaultUartBps;                // "Uart Bps" divisor code
   int lockType = 0;
   int mcuClock = 0;
   std::string idCode;                          // ID code typed by the user
@@ -170,7 +170,7 @@ struct McuInfoData {
   BYTE gbdMultiplierNumber = 0;
   BYTE gbdMainMultiplier = 0;
   BYTE gbdPeripheralMultiplier = 0;
-  WORD gbdUartBps = kDefaultGbdUartBps;                        // rate / 100
+  WORD gbdUartBps = kDefaultGbdUartBps;  // rate / 100
   std::string gbdMainMultiplierText = "0";
   std::string gbdPeripheralMultiplierText = "0";
   int romProtectSelected = 0;

@@ -40,16 +40,16 @@ inline constexpr DWORD kStatusEndBelowStart = 0x2004;    // end below start, or 
 inline constexpr DWORD kStatusDataTooWide = 0x2005;      // data wider than the device's data width
 
 // Classes the programmer reports that the link and the result texts look at.
-inline constexpr DWORD kStatusProgramDefect = 0x5000;    // details: address, RAM and flash data
-inline constexpr DWORD kStatusVerifyDefect = 0x5100;     // details: address, RAM and flash data
-inline constexpr DWORD kStatusBlankDefect = 0x5200;      // details: address and flash data
+inline constexpr DWORD kStatusProgramDefect = 0x5000;  // details: address, RAM and flash data
+inline constexpr DWORD kStatusVerifyDefect = 0x5100;   // details: address, RAM and flash data
+inline constexpr DWORD kStatusBlankDefect = 0x5200;    // details: address and flash data
 inline constexpr DWORD kStatusEraseError = 0x5300;
 inline constexpr DWORD kStatusGenericBootError = 0x8000;
 inline constexpr DWORD kStatusBootEraseError = 0x8051;
 inline constexpr DWORD kStatusBootBlankDefect = 0x8052;
 inline constexpr DWORD kStatusBootProgramDefect = 0x8053;
 inline constexpr DWORD kStatusIdCollationError = 0x8061;
-inline constexpr DWORD kStatusBootSumMismatch = 0x8400;   // the boot download's RAM sum differs
+inline constexpr DWORD kStatusBootSumMismatch = 0x8400;  // the boot download's RAM sum differs
 
 // Results that command methods set.
 inline constexpr DWORD kStatusNoEraseBlock = 0x5400;
@@ -69,9 +69,9 @@ inline constexpr DWORD kStatusOffsetRamOffset = 0x2102;   // RAM pair 1 moves pa
 inline constexpr DWORD kStatusOffsetMcuAddress = 0x2201;  // MCU pair 1 RAM address beyond the RAM
 inline constexpr DWORD kStatusOffsetMcuOffset = 0x2202;   // MCU pair 1 moves past the top
 inline constexpr DWORD kStatusFirmwareOutsideRange = 0x106;  // monitor version not supported
-inline constexpr DWORD kStatusUnknownRamSize = 0x107;     // RAM size id not in the table
-inline constexpr DWORD kStatusFileMissing = 0xA000;       // " %s was not found."
-inline constexpr DWORD kStatusNoTable = 0xA200;           // unit code without table, device not found
+inline constexpr DWORD kStatusUnknownRamSize = 0x107;        // RAM size id not in the table
+inline constexpr DWORD kStatusFileMissing = 0xA000;          // " %s was not found."
+inline constexpr DWORD kStatusNoTable = 0xA200;  // unit code without table, device not found
 inline constexpr DWORD kStatusFileOpenFailed = 0x400000;  // " Opening of file is failed."
 // " Format error (00)": a HEX file the download cannot read, a firmware or
 // map file that the S-record check refused.
@@ -90,10 +90,10 @@ inline constexpr DWORD kStatusFirmwareUpdated = 0x1FF00;  // the run ends after 
 // window writes (0xC000 is the word of the unit mismatch too; the script
 // window reads it as its own); kScriptRefused is in the shifted form of the
 // document's operations, whose text reaches the log another way.
-inline constexpr DWORD kScriptInvalidCommand = 0xC000;   // " The invalid command is appointed."
-inline constexpr DWORD kScriptBadArgument = 0xC001;      // " Argument is unjust."
-inline constexpr DWORD kScriptEntryCompleted = 0xC007;   // " Entry %s is completed."
-inline constexpr DWORD kScriptRefused = 0xC00000;        // text of 0xC000, logged at once
+inline constexpr DWORD kScriptInvalidCommand = 0xC000;  // " The invalid command is appointed."
+inline constexpr DWORD kScriptBadArgument = 0xC001;     // " Argument is unjust."
+inline constexpr DWORD kScriptEntryCompleted = 0xC007;  // " Entry %s is completed."
+inline constexpr DWORD kScriptRefused = 0xC00000;       // text of 0xC000, logged at once
 
 // Class 0xFFFF: cancelled by the user; shows no message.
 inline constexpr DWORD kStatusCancelled = 0xFFFF00;

@@ -1,9 +1,9 @@
 // The three code tables of the result texts and their look-ups. The rows are
 // kept in their documented order: a look-up walks from the first row and the
 // first row of a code wins, so later rows of the same code are never used.
-#include "platform/Format.h"
 #include "link/LinkStatus.h"
 #include "link/LogMessage.h"
+#include "platform/Format.h"
 
 #include <string>
 #include <utility>

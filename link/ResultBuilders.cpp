@@ -78,7 +78,8 @@ std::string ContactDefectText(const CMcuInfo& info) {
 // The error text of a failure: the contact-defect text for class 0x5F, else
 // the text of the status.
 std::string FailureText(DWORD status, const CMcuInfo& info) {
-  return HasStatusClass(status, kStatusContactDefects) ? ContactDefectText(info) : ErrorTextOfStatus(status);
+  return HasStatusClass(status, kStatusContactDefects) ? ContactDefectText(info)
+                                                       : ErrorTextOfStatus(status);
 }
 
 // E2: the list of read-protected ranges.
@@ -578,8 +579,12 @@ void CLogMessage::FormatVerify(DWORD status, CommandParams& params, bool blockFo
       case StatusClass(kStatusSumMismatch): error = SumMismatchText(info, params.dataSum); break;
       case StatusClass(kStatusContactDefects): error = ContactDefectText(info); break;
       case StatusClass(kStatusReadProtection): error = ReadProtectText(info); break;
-      case StatusClass(kStatusCrcMismatch): error = ClassText(0xD1, {params.crcExpected, params.crcRead}); break;
-      case StatusClass(kStatusChecksumMismatch): error = ClassText(0xD2, {params.checksumExpected, params.checksumRead}); break;
+      case StatusClass(kStatusCrcMismatch):
+        error = ClassText(0xD1, {params.crcExpected, params.crcRead});
+        break;
+      case StatusClass(kStatusChecksumMismatch):
+        error = ClassText(0xD2, {params.checksumExpected, params.checksumRead});
+        break;
       case StatusClass(kStatusComplementSumMismatch):
         error = ClassText(0xD3, {params.complementSumExpected, params.complementSumRead});
         break;
@@ -604,7 +609,8 @@ void CLogMessage::FormatProgram(DWORD status, CommandParams& params, bool blockF
   if (!Failed(status))
     result = SumResult(info, ProgramFourBitSum(device, params.area), 0x83, params.dataSum);
   else if (HasStatusClass(status, kStatusProgramDefect)) error = defect(0x50, StatusDetail(status));
-  else if (HasStatusClass(status, kStatusSumMismatch)) error = SumMismatchText(info, params.dataSum);
+  else if (HasStatusClass(status, kStatusSumMismatch))
+    error = SumMismatchText(info, params.dataSum);
   else if (HasStatusClass(status, kStatusContactDefects)) error = ContactDefectText(info);
   else if (status == kStatusBootProgramDefect) error = defect(0x8053, 0x53);
   else if (HasStatusClass(status, kStatusReadProtection)) error = ReadProtectText(info);
@@ -647,9 +653,9 @@ void CLogMessage::FormatDebugVerify(DWORD status, DebugCommandParams& params) {
   if (!Failed(status))
     result = ResultText(0xB10A, {SumText(info, params.dataSum)});
   else if (HasStatusClass(status, kStatusVerifyDefect))
-    error = ClassText(0x51, {StatusDetail(status), params.defectAddress,
-                             Format("%04X", {params.defectRamData}),
-                             Format("%04X", {params.defectFlashData})});
+    error = ClassText(
+        0x51, {StatusDetail(status), params.defectAddress, Format("%04X", {params.defectRamData}),
+               Format("%04X", {params.defectFlashData})});
   else
     error = FailureText(status, info);
   Compose();
@@ -665,9 +671,9 @@ void CLogMessage::FormatDebugProgram(DWORD status, DebugCommandParams& params) {
   else if (status > 0x5FFF)
     error = ErrorTextOfStatus(status);
   else if (HasStatusClass(status, kStatusProgramDefect))
-    error = ClassText(0x50, {StatusDetail(status), params.defectAddress,
-                             Format("%04X", {params.defectRamData}),
-                             Format("%04X", {params.defectFlashData})});
+    error = ClassText(
+        0x50, {StatusDetail(status), params.defectAddress, Format("%04X", {params.defectRamData}),
+               Format("%04X", {params.defectFlashData})});
   else if (HasStatusClass(status, kStatusSumMismatch))
     error = ClassText(0x5E, {Format("%04X", {static_cast<DWORD>(info.sumVerifyValue)}),
                              Format("%04X", {params.dataSum & 0xFFFF})});

@@ -225,7 +225,7 @@ bool CWinKVZDoc::LoadEnvironmentFile(const std::string& path) {
   // The initial setting reloads the device's option flags from the profile;
   // the file's "Dword Check Sum" stands over the profile's.
   const int dwordCheckSum = CurrentSettings.dwordCheckSum;
-  InitialSetting(false);
+  (void)InitialSetting(false);  // its status word is the caller's result
   CurrentSettings.dwordCheckSum = dwordCheckSum;
   m_mcuInfo.dwordChecksum = dwordCheckSum;
   SaveUseDeviceSettings();

@@ -109,7 +109,7 @@ bool CWinKVZDoc::Erase(const CEraseBlock& request, bool log) {
     result = logged(m_link.EraseByRecordType(request.address, request.kind, name, area));
   } else if (byAddress) {
     if (firstBlock(block)) {
-      PrepareFirst_(block, kOpErase);
+      (void)PrepareFirst_(block, kOpErase);  // a failed preparation leaves its status to the erase
       result = logged(m_link.Erase(request.address, request.kind, name, area));
       if (result) result = m_link.EntryForOperation(kOpErase, area);
     }

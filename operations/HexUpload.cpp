@@ -194,7 +194,7 @@ bool CHexUpload::ReadUsb_(DWORD start, DWORD length, DWORD offset) {
       // painted inside it. The programmer sends the whole piece whatever
       // happens here, so a Cancel takes effect once the piece and its
       // reply are in.
-      if (got < piece && got % kUsbPollBytes == 0) PollCancel();
+      if (got < piece && got % kUsbPollBytes == 0) (void)PollCancel();  // taken after the piece
     }
     if (!m_link.ReceiveReply(reply, true)) return false;
     if (UserCancelled() || (done < length && PollCancel())) return false;

@@ -170,7 +170,7 @@ bool CWinKVZDoc::InitialSettingSteps_(bool interactive, std::string& message) {
       if (newType != previousType) {
         info.interfaceType = previousType;
         ClosePort();
-        OpenPort(newType);
+        (void)OpenPort(newType);  // the next pass asks again when it is not open
       }
     } else {
       m_link.m_status = kStatusCancelled;
@@ -287,16 +287,16 @@ void CWinKVZDoc::DeviceSetUp_(std::string& message) {
     int vdd = device.vddOutput;
     if (device.vddInOutType != 0 && CurrentSettings.tvddInOutputType == 1)
       vdd = CurrentSettings.tvddVoltage;
-    SetOutputVoltage(vdd, device.vppOutput, false);
+    (void)SetOutputVoltage(vdd, device.vppOutput, false);  // failed() reads the status word
     compose();
   }
   // Clock timing, lock type.
   if (!failed() && device.clockTiming) {
-    SetClockTiming(info.clockTimingBps, static_cast<DWORD>(info.clockTiming));
+    (void)SetClockTiming(info.clockTimingBps, static_cast<DWORD>(info.clockTiming));  // as above
     compose();
   }
   if (!failed() && (device.lockType || device.gbdPresent)) {
-    SetLockType(device.lockType ? static_cast<DWORD>(info.lockType) : 0xFF);
+    (void)SetLockType(device.lockType ? static_cast<DWORD>(info.lockType) : 0xFF);  // as above
     compose();
   }
   // Boot program files: marks, not failures.
@@ -317,7 +317,7 @@ void CWinKVZDoc::DeviceSetUp_(std::string& message) {
   // Automatic ID collation.
   if (!failed() && device.idPresent && (device.idAutoCheck || info.idAutoCheck) &&
       !device.gbdPresent && !device.deviceManualEntry) {
-    CollateIdAndEnter(device.idCodeAddress, info.GetIdCode());
+    (void)CollateIdAndEnter(device.idCodeAddress, info.GetIdCode());  // as above
     compose();
   }
 }

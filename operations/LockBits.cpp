@@ -131,7 +131,7 @@ bool CWinKVZDoc::BlockSet(DWORD blockAddress, int write, int area) {
   }
   bool running = m_link.PrepareDevice(list.front(), kOpBlockSet);
   bool ready = false;
-  ReEnter_(list.front(), kOpBlockSet, area, running, ready);
+  (void)ReEnter_(list.front(), kOpBlockSet, area, running, ready);  // `running` and `ready` tell
 
   bool result = m_link.BlockSet(blockAddress, kModeRead, name, area);
   if (!result) {

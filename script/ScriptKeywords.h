@@ -121,7 +121,7 @@ void TokenizeScriptLine(std::string_view line, std::vector<std::string>& tokens)
 // The code of a keyword (whole text, any case; the first matching row);
 // a token beginning with ";" is a comment and one beginning with ":" a
 // label, whatever follows. FALSE when no row matches.
-bool LookupKeyword(std::string_view token, WORD& code);
+[[nodiscard]] bool LookupKeyword(std::string_view token, WORD& code);
 
 // The argument count of the last row carrying the code (0 when none does).
 int ArgumentCountOf(WORD code);

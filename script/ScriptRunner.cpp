@@ -99,7 +99,7 @@ void CScriptRunner::Run(int fromLine) {
 }
 
 int CScriptRunner::Step(int line) {
-  ExecuteLineAt(line);
+  (void)ExecuteLineAt(line);  // the line's status word decides what follows
   int next = NextLine(line);
   if (next < 0) {
     const std::string text = MissingLabelText(m_interpreter.GotoLabel());

@@ -50,7 +50,7 @@ struct CurrentSettingsRecord {
   // Clock Timing group.
   BYTE clockTimingBps = kDefaultClockTimingBps;  // "Clock Timing Bps"
   int clockTimingHL = 0;    // "Clock Timing H/L"
-  BYTE uartBps = kDefaultUartBps;                // "Uart Bps"
+  BYTE uartBps = kDefaultUartBps;  // "Uart Bps"
 
   // GBD group (generic boot device).
   int gbdClockType = 0;               // "GBD Clock Type"

@@ -115,16 +115,18 @@ bool CWinKVZApp::OnCommand(DWORD id) {
 
 void CWinKVZApp::OnWindowCommand_(ViewKind kind) {
   if (ActivateViewWindow(kind)) return;
-  if (const CCommandDocTemplate* t = TemplateOf(kind)) OpenViewWindow(*t, false);
+  if (const CCommandDocTemplate* t = TemplateOf(kind))
+    (void)OpenViewWindow(*t, false);  // a window that cannot open leaves the others as they are
 }
 
 void CWinKVZApp::OnDumpWindow_() {
   // The script's dump window commands may ask that this command only close.
   if (IsViewOpen(ViewKind::kMemory) || m_document->m_mcuInfo.closeDumpRequest == 1) {
-    CloseViewWindow(ViewKind::kMemory);
+    (void)CloseViewWindow(ViewKind::kMemory);  // none open: nothing to close
     return;
   }
-  if (const CCommandDocTemplate* t = TemplateOf(ViewKind::kMemory)) OpenViewWindow(*t, true);
+  if (const CCommandDocTemplate* t = TemplateOf(ViewKind::kMemory))
+    (void)OpenViewWindow(*t, true);  // as above
 }
 
 EnvironmentStep ClassifyEnvironmentStatus(DWORD status) {
@@ -138,7 +140,7 @@ EnvironmentStep ClassifyEnvironmentStatus(DWORD status) {
 void CWinKVZApp::OnEnvironment_() {
   EnvironmentStep step = EnvironmentStep::kAgain;
   while (step == EnvironmentStep::kAgain) {
-    m_document->InitialSetting(true);
+    (void)m_document->InitialSetting(true);  // the status word decides below
     if (m_document->m_firmwareUpdateTried) break;
     step = ClassifyEnvironmentStatus(m_document->GetStatus());
   }

@@ -74,7 +74,7 @@ void CDumpAddressDlg::accept() {
     ui::Beep();
     return;
   }
-  ReadAddress(m_result);
+  (void)ReadAddress(m_result);  // CheckInput has read it
   RememberedText() = ui::FromQt(m_edit->text());
   CCommandDlg::accept();
 }
