@@ -122,7 +122,7 @@ void CMcuInfo::ResetTable() {
 
 void CMcuInfo::ResetSettings() {
   comPort = 0;
-  baudRate = 9600;
+  baudRate = kDefaultBaudRate;
 
   selectedDevice = 0;
   ramOffsetDiff1 = 0;
@@ -133,8 +133,8 @@ void CMcuInfo::ResetSettings() {
   tVddType = 0;
   tVddVoltage = 0;
   clockTiming = 0;
-  clockTimingBps = 3;
-  uartBps = 95;
+  clockTimingBps = kDefaultClockTimingBps;
+  uartBps = kDefaultUartBps;
   lockType = 0;
   mcuClock = 0;
   idCode.clear();
@@ -153,7 +153,7 @@ void CMcuInfo::ResetSettings() {
   gbdMultiplierNumber = 0;
   gbdMainMultiplier = 0;
   gbdPeripheralMultiplier = 0;
-  gbdUartBps = 96;
+  gbdUartBps = kDefaultGbdUartBps;
   gbdMainMultiplierText = "0";
   gbdPeripheralMultiplierText = "0";
   romProtectSelected = 0;

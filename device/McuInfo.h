@@ -25,6 +25,14 @@
 #include "device/TextLineFile.h"
 #include "platform/Types.h"
 
+// Defaults of the settings that the device information and the settings in
+// force both hold: their start-up and reset values and the settings store's
+// default of the key.
+inline constexpr BYTE kDefaultClockTimingBps = 3;  // "Clock Timing Bps"
+inline constexpr BYTE kDefaultUartBps = 95;        // "Uart Bps": 9600bps
+inline constexpr WORD kDefaultGbdUartBps = 96;     // "GBD Uart Bps" (rate / 100)
+inline constexpr int kDefaultBaudRate = 9600;      // "Baud Rate"
+
 // One line of "[KVZ-S2 RAM Size Table]": programmer RAM range by RAM-size id.
 struct CRamSizeEntry {
   BYTE id = 0;
@@ -103,7 +111,7 @@ struct McuInfoData {
   int hasFirmFile = 0;
   int interfaceType = 0;                       // 1 RS-232C, 0 USB
   BYTE comPort = 0;
-  int baudRate = 9600;
+  int baudRate = kDefaultBaudRate;
   DWORD ramStart = 0;                          // selected programmer RAM range
   DWORD ramEnd = 0;
   DWORD ramDataEnd = 0;                        // last RAM address usable for data
@@ -141,8 +149,8 @@ struct McuInfoData {
   int tVddType = 0;                            // 0 measure the target's VDD, 1 output
   BYTE tVddVoltage = 0;                        // tenths of a volt
   int clockTiming = 0;                         // "Clock Timing"
-  BYTE clockTimingBps = 3;                     // "Clock Timing Bps" code 0..5
-  BYTE uartBps = 95;                           // "Uart Bps" divisor code
+  BYTE clockTimingBps = kDefaultClockTimingBps;  // "Clock Timing Bps" code 0..5
+  BYTE uartBps = kDefaultUartBps;                // "Uart Bps" divisor code
   int lockType = 0;
   int mcuClock = 0;
   std::string idCode;                          // ID code typed by the user
@@ -162,7 +170,7 @@ struct McuInfoData {
   BYTE gbdMultiplierNumber = 0;
   BYTE gbdMainMultiplier = 0;
   BYTE gbdPeripheralMultiplier = 0;
-  WORD gbdUartBps = 96;                        // rate / 100
+  WORD gbdUartBps = kDefaultGbdUartBps;  // rate / 100
   std::string gbdMainMultiplierText = "0";
   std::string gbdPeripheralMultiplierText = "0";
   int romProtectSelected = 0;

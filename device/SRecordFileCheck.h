@@ -16,10 +16,6 @@
 
 namespace hexrec {
 
-// The status word of a refused file: class 0x14, " Format error (%02X)", the
-// class the HEX scan of the boot download gives a file it cannot read.
-inline constexpr DWORD kStatusSRecordFileRefused = 0x1400;
-
 struct SRecordFileCheck {
   enum Problem {
     kOk,

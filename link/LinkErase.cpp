@@ -29,8 +29,7 @@ constexpr BYTE kTypeQzRom = 0x11;    // QzROM-type block erase
 constexpr BYTE kZeroWriteType = 0x80;
 constexpr DWORD kGbdOpen = 0x800000FF;   // opening packet of a generic boot device
 constexpr DWORD kGbdClose = 0x000000FF;  // closing packet
-constexpr DWORD kEraseErrorClass = 0x53;
-constexpr DWORD kGbdEraseError = 0x8051;
+constexpr DWORD kEraseErrorClass = StatusClass(kStatusEraseError);
 
 // The block-erase algorithm of the area (BOOT for 1, NORMAL otherwise).
 DWORD BlockEraseAlgorithm(int area) {
@@ -326,7 +325,7 @@ bool CProgrammerLink::EraseBlockListAll(DWORD start, DWORD end, const std::strin
       if (!IsBlockErase(entry, area) || entry.address < start || entry.address > end) continue;
       if (SendErase(*this, entry.kind, entry.address, algorithm, 0)) {
         lists.Erased(entry);
-      } else if (m_status == kGbdEraseError) {
+      } else if (m_status == kStatusBootEraseError) {
         lists.Failed(entry, m_status);
       } else {
         failed = true;

@@ -34,10 +34,10 @@ constexpr WORD kOpVerify = 0x8220;
 constexpr WORD kOpProgram = 0x83;
 
 // Defect classes of the programmer.
-constexpr DWORD kProgramDefect = 0x50;
-constexpr DWORD kVerifyDefect = 0x51;
-constexpr DWORD kBlankDefect = 0x52;
-constexpr DWORD kGenericBootError = 0x80;
+constexpr DWORD kProgramDefect = StatusClass(kStatusProgramDefect);
+constexpr DWORD kVerifyDefect = StatusClass(kStatusVerifyDefect);
+constexpr DWORD kBlankDefect = StatusClass(kStatusBlankDefect);
+constexpr DWORD kGenericBootError = StatusClass(kStatusGenericBootError);
 
 // Reply fields (character position, digits).
 constexpr std::size_t kDefectAddressAt = 11;  // 8

@@ -1,5 +1,7 @@
 #include "link/LogMessage.h"
 
+#include "link/LinkStatus.h"
+
 // Constructed before the application starts, destroyed at exit.
 CLogMessage theLogMessage;
 
@@ -21,6 +23,6 @@ std::string CLogMessage::GetAreaName(int area) { return area == 1 ? "BOOT" : "NO
 
 void CLogMessage::FormatError(DWORD status) {
   Clear();
-  if (status > 0xFF) error = ErrorTextOfStatus(status);
+  if (!IsStatusSuccess(status)) error = ErrorTextOfStatus(status);
   Compose();
 }

@@ -1,9 +1,9 @@
 // The three code tables of the result texts and their look-ups. The rows are
 // kept in their documented order: a look-up walks from the first row and the
 // first row of a code wins, so later rows of the same code are never used.
-#include "platform/Format.h"
 #include "link/LinkStatus.h"
 #include "link/LogMessage.h"
+#include "platform/Format.h"
 
 #include <string>
 #include <utility>
@@ -268,12 +268,12 @@ std::string& LineReason() {
 
 std::string StatusText(DWORD status) {
   std::string format;
-  GetErrorMessageFormat(format, status >> 8);
+  GetErrorMessageFormat(format, StatusClass(status));
   // The detail is a number: it goes only into a number placeholder; a class
   // whose first placeholder is a text prints that text empty.
   switch (platform::FirstConversion(format)) {
     case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
-      return platform::Format(format, {status & 0xFF});
+      return platform::Format(format, {StatusDetail(status)});
     default:
       return platform::Format(format);
   }

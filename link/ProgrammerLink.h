@@ -537,7 +537,6 @@ class CProgrammerLink : public CSerialPort {
   // anything is sent; a RAM write that fails without an error status (a
   // sum mismatch) fails with kStatusBootSumMismatch and sends no 0x88.
   bool BootDownload(const std::string& path, DWORD ramAddress, bool checkVersion);
-  static constexpr DWORD kStatusBootSumMismatch = 0x8400;
   // Unit code (0x10/82), then 0x89: the status register.
   bool StatusRead();
   // 0x8B with the MemSet NORMAL algorithm.

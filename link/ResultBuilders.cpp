@@ -25,9 +25,7 @@ constexpr const char* kApplicationVersion = platform::kProgramVersion;
 
 CMcuDevice SelectedDevice(const CMcuInfo& info) { return info.GetDevice(info.selectedDevice); }
 
-bool Failed(DWORD status) { return status > 0xFF; }
-DWORD ClassOf(DWORD status) { return status >> 8; }
-DWORD DetailOf(DWORD status) { return status & 0xFF; }
+bool Failed(DWORD status) { return !IsStatusSuccess(status); }
 
 // Elapsed seconds as the headers show them: 0 while the time display is off.
 int Shown(const CMcuInfo& info, int seconds) { return info.timeOn ? seconds : 0; }
@@ -80,7 +78,8 @@ std::string ContactDefectText(const CMcuInfo& info) {
 // The error text of a failure: the contact-defect text for class 0x5F, else
 // the text of the status.
 std::string FailureText(DWORD status, const CMcuInfo& info) {
-  return ClassOf(status) == 0x5F ? ContactDefectText(info) : ErrorTextOfStatus(status);
+  return HasStatusClass(status, kStatusContactDefects) ? ContactDefectText(info)
+                                                       : ErrorTextOfStatus(status);
 }
 
 // E2: the list of read-protected ranges.
@@ -412,9 +411,9 @@ void CLogMessage::FormatDeviceEntryOnOff(DWORD status, int flags, DWORD, DWORD) 
       result = ResultText(status == 0x16 ? 0x16 : 0x80);
       info.idCheckNeeded = 1;
     }
-  } else if (ClassOf(status) == 0x5F) {
+  } else if (HasStatusClass(status, kStatusContactDefects)) {
     error = ContactDefectText(info);
-  } else if (status == 0x8061) {
+  } else if (status == kStatusIdCollationError) {
     error = ClassText(0x8061, {0x61});
   } else {
     error = ErrorTextOfStatus(status);
@@ -437,7 +436,7 @@ void CLogMessage::FormatIdCollation(DWORD status, int seconds) {
       info.userBootEraseAllowed = 1;
     }
     info.idCheckNeeded = 0;
-  } else if (status == 0x8061) {
+  } else if (status == kStatusIdCollationError) {
     error = ClassText(0x8061, {0x61});
   } else {
     error = ErrorTextOfStatus(status);
@@ -455,13 +454,13 @@ void CLogMessage::FormatErase(DWORD status, int area, const std::string& descrip
   header = HeaderText(0x81, {Shown(info, seconds), GetAreaName(area), description});
   if (!Failed(status)) {
     result = ResultText(0x81);
-  } else if (ClassOf(status) == 0x5F) {
+  } else if (HasStatusClass(status, kStatusContactDefects)) {
     error = ContactDefectText(info);
-  } else if (ClassOf(status) == 0x50) {
+  } else if (HasStatusClass(status, kStatusProgramDefect)) {
     // A program defect of the erase's zero write is an "00h program defect".
-    if (ILinkHost* host = LinkHost()) host->SetLinkStatus(0x5D00);
+    if (ILinkHost* host = LinkHost()) host->SetLinkStatus(kStatusZeroWriteDefect);
     error = ClassText(0x5D, {0});
-  } else if (ClassOf(status) == 0xD0) {
+  } else if (HasStatusClass(status, kStatusReadProtection)) {
     error = ReadProtectText(info);
   } else {
     error = ErrorTextOfStatus(status);
@@ -508,8 +507,8 @@ void CLogMessage::FormatRead(DWORD status, CommandParams& params, bool blockForm
                                blockForm ? params.blockEnd : params.rangeEnd});
   if (!Failed(status))
     result = SumResult(info, ReadFourBitSum(device, params.area), 0x8200, params.dataSum);
-  else if (ClassOf(status) == 0x5F) error = ContactDefectText(info);
-  else if (ClassOf(status) == 0xD0) error = ReadProtectText(info);
+  else if (HasStatusClass(status, kStatusContactDefects)) error = ContactDefectText(info);
+  else if (HasStatusClass(status, kStatusReadProtection)) error = ReadProtectText(info);
   else error = ErrorTextOfStatus(status);
   Compose();
 }
@@ -529,14 +528,14 @@ void CLogMessage::FormatBlankCheck(DWORD status, CommandParams& params, bool blo
                                blockForm ? params.blockEnd : params.rangeEnd});
   if (!Failed(status)) {
     result = ResultText(0x8210);
-  } else if (ClassOf(status) == 0x52) {
-    error = ClassText(0x52, {DetailOf(status), params.defectAddress,
+  } else if (HasStatusClass(status, kStatusBlankDefect)) {
+    error = ClassText(0x52, {StatusDetail(status), params.defectAddress,
                              DataText(params.accessUnit, device, params.defectFlashData)});
-  } else if (ClassOf(status) == 0x5F) {
+  } else if (HasStatusClass(status, kStatusContactDefects)) {
     error = ContactDefectText(info);
-  } else if (status == 0x8052) {
+  } else if (status == kStatusBootBlankDefect) {
     error = ClassText(0x8052, {0x52});
-  } else if (ClassOf(status) == 0xD0) {
+  } else if (HasStatusClass(status, kStatusReadProtection)) {
     error = ReadProtectText(info);
   } else {
     error = ErrorTextOfStatus(status);
@@ -571,18 +570,22 @@ void CLogMessage::FormatVerify(DWORD status, CommandParams& params, bool blockFo
       result = SumResult(info, ReadFourBitSum(device, params.area), 0x8220, params.dataSum);
     }
   } else {
-    switch (ClassOf(status)) {
-      case 0x51:
-        error = ClassText(0x51, {DetailOf(status), params.defectAddress,
+    switch (StatusClass(status)) {
+      case StatusClass(kStatusVerifyDefect):
+        error = ClassText(0x51, {StatusDetail(status), params.defectAddress,
                                  DataText(params.accessUnit, device, params.defectRamData),
                                  DataText(params.accessUnit, device, params.defectFlashData)});
         break;
-      case 0x5E: error = SumMismatchText(info, params.dataSum); break;
-      case 0x5F: error = ContactDefectText(info); break;
-      case 0xD0: error = ReadProtectText(info); break;
-      case 0xD1: error = ClassText(0xD1, {params.crcExpected, params.crcRead}); break;
-      case 0xD2: error = ClassText(0xD2, {params.checksumExpected, params.checksumRead}); break;
-      case 0xD3:
+      case StatusClass(kStatusSumMismatch): error = SumMismatchText(info, params.dataSum); break;
+      case StatusClass(kStatusContactDefects): error = ContactDefectText(info); break;
+      case StatusClass(kStatusReadProtection): error = ReadProtectText(info); break;
+      case StatusClass(kStatusCrcMismatch):
+        error = ClassText(0xD1, {params.crcExpected, params.crcRead});
+        break;
+      case StatusClass(kStatusChecksumMismatch):
+        error = ClassText(0xD2, {params.checksumExpected, params.checksumRead});
+        break;
+      case StatusClass(kStatusComplementSumMismatch):
         error = ClassText(0xD3, {params.complementSumExpected, params.complementSumRead});
         break;
       default: error = ErrorTextOfStatus(status); break;  // 0x80 among them
@@ -605,11 +608,12 @@ void CLogMessage::FormatProgram(DWORD status, CommandParams& params, bool blockF
   };
   if (!Failed(status))
     result = SumResult(info, ProgramFourBitSum(device, params.area), 0x83, params.dataSum);
-  else if (ClassOf(status) == 0x50) error = defect(0x50, DetailOf(status));
-  else if (ClassOf(status) == 0x5E) error = SumMismatchText(info, params.dataSum);
-  else if (ClassOf(status) == 0x5F) error = ContactDefectText(info);
-  else if (status == 0x8053) error = defect(0x8053, 0x53);
-  else if (ClassOf(status) == 0xD0) error = ReadProtectText(info);
+  else if (HasStatusClass(status, kStatusProgramDefect)) error = defect(0x50, StatusDetail(status));
+  else if (HasStatusClass(status, kStatusSumMismatch))
+    error = SumMismatchText(info, params.dataSum);
+  else if (HasStatusClass(status, kStatusContactDefects)) error = ContactDefectText(info);
+  else if (status == kStatusBootProgramDefect) error = defect(0x8053, 0x53);
+  else if (HasStatusClass(status, kStatusReadProtection)) error = ReadProtectText(info);
   else error = ErrorTextOfStatus(status);
   Compose();
 }
@@ -633,8 +637,8 @@ void CLogMessage::FormatDebugBlankCheck(DWORD status, DebugCommandParams& params
                                params.end, params.ramAddress, params.algorithm});
   if (!Failed(status))
     result = ResultText(0xB109);
-  else if (ClassOf(status) == 0x52)
-    error = ClassText(0x52, {DetailOf(status), params.defectAddress,
+  else if (HasStatusClass(status, kStatusBlankDefect))
+    error = ClassText(0x52, {StatusDetail(status), params.defectAddress,
                              Format("%04X", {params.defectFlashData})});
   else
     error = FailureText(status, info);
@@ -648,10 +652,10 @@ void CLogMessage::FormatDebugVerify(DWORD status, DebugCommandParams& params) {
                                params.end, params.ramAddress, params.algorithm});
   if (!Failed(status))
     result = ResultText(0xB10A, {SumText(info, params.dataSum)});
-  else if (ClassOf(status) == 0x51)
-    error = ClassText(0x51, {DetailOf(status), params.defectAddress,
-                             Format("%04X", {params.defectRamData}),
-                             Format("%04X", {params.defectFlashData})});
+  else if (HasStatusClass(status, kStatusVerifyDefect))
+    error = ClassText(
+        0x51, {StatusDetail(status), params.defectAddress, Format("%04X", {params.defectRamData}),
+               Format("%04X", {params.defectFlashData})});
   else
     error = FailureText(status, info);
   Compose();
@@ -666,11 +670,11 @@ void CLogMessage::FormatDebugProgram(DWORD status, DebugCommandParams& params) {
     result = ResultText(0xB10B, {SumText(info, params.dataSum)});
   else if (status > 0x5FFF)
     error = ErrorTextOfStatus(status);
-  else if (ClassOf(status) == 0x50)
-    error = ClassText(0x50, {DetailOf(status), params.defectAddress,
-                             Format("%04X", {params.defectRamData}),
-                             Format("%04X", {params.defectFlashData})});
-  else if (ClassOf(status) == 0x5E)
+  else if (HasStatusClass(status, kStatusProgramDefect))
+    error = ClassText(
+        0x50, {StatusDetail(status), params.defectAddress, Format("%04X", {params.defectRamData}),
+               Format("%04X", {params.defectFlashData})});
+  else if (HasStatusClass(status, kStatusSumMismatch))
     error = ClassText(0x5E, {Format("%04X", {static_cast<DWORD>(info.sumVerifyValue)}),
                              Format("%04X", {params.dataSum & 0xFFFF})});
   else
@@ -800,8 +804,8 @@ void CLogMessage::FormatProtectBitWrite(DWORD status) {
   Clear();
   header = HeaderText(0xB012);
   if (!Failed(status)) result = ResultText(0xB012);
-  else if (ClassOf(status) == 0x50) error = "Protect bit write defect.";
-  else if (ClassOf(status) == 0xD0) error = ReadProtectText(Info());
+  else if (HasStatusClass(status, kStatusProgramDefect)) error = "Protect bit write defect.";
+  else if (HasStatusClass(status, kStatusReadProtection)) error = ReadProtectText(Info());
   else error = ErrorTextOfStatus(status);
   Compose();
 }
@@ -819,7 +823,7 @@ void CLogMessage::FormatChecksumProgram(DWORD status, DWORD start, DWORD end, DW
   Clear();
   header = HeaderText(0xB015, {Shown(Info(), seconds), start, end});
   if (!Failed(status)) result = ResultText(0xB015, {sum & 0xFFFF});
-  else if (ClassOf(status) == 0x50) error = " Program defect(00)\n";
+  else if (HasStatusClass(status, kStatusProgramDefect)) error = " Program defect(00)\n";
   else error = ErrorTextOfStatus(status);
   Compose();
 }
@@ -837,7 +841,7 @@ void CLogMessage::FormatCustomProgram(DWORD status, DWORD address, DWORD data, i
   Clear();
   header = HeaderText(0x8B, {Shown(Info(), seconds), address, data & 0xFFFF});
   if (!Failed(status)) result = ResultText(0x8B);
-  else if (ClassOf(status) == 0x50) error = " Program defect(00)\n";
+  else if (HasStatusClass(status, kStatusProgramDefect)) error = " Program defect(00)\n";
   else error = ErrorTextOfStatus(status);
   Compose();
 }

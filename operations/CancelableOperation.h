@@ -11,12 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "link/LinkStatus.h"
 #include "operations/DocumentUi.h"
 #include "platform/Types.h"
-
-// The status of a job that the user cancelled (a failure; its result text
-// says so, see CCancelableOperation::kCancelledText).
-inline constexpr DWORD kStatusJobCancelled = 0xC00200;
 
 class CCancelableOperation {
  public:
@@ -29,23 +26,23 @@ class CCancelableOperation {
   // A Command Cancel window captioned `text`; FALSE when it cannot be
   // opened. Without job windows there is nothing to show, which is no
   // failure.
-  bool ShowCancelWindow(const std::string& text);
+  [[nodiscard]] bool ShowCancelWindow(const std::string& text);
   // A progress window over the range min .. max of the job's own units at
   // `position`; FALSE when it cannot be opened (no job windows: TRUE).
-  bool ShowProgressWindow(const std::string& message, const std::string& caption, int min,
-                          int max, int position);
+  [[nodiscard]] bool ShowProgressWindow(const std::string& message, const std::string& caption,
+                                        int min, int max, int position);
   // The bar at `value` of the range: (value - min) / (max - min) percent,
   // truncated; 0 for a range of no width.
   void SetProgress(int value);
   // Lets the window's events run; TRUE once the user cancelled (the cancel
   // flag is 1 then and the window is gone).
-  bool PollCancel();
+  [[nodiscard]] bool PollCancel();
   // Closes the window (nothing when none is open or the user closed it).
   void CloseJobWindow();
 
   int m_cancel = 0;  // 1 once the window was cancelled or closed
-  bool ShowsWindow() const { return m_showWindow; }
-  bool UserCancelled() const { return m_userCancelled; }
+  [[nodiscard]] bool ShowsWindow() const { return m_showWindow; }
+  [[nodiscard]] bool UserCancelled() const { return m_userCancelled; }
 
   // The bar position of `value` in min .. max, in percent.
   static int Percent(int value, int min, int max);

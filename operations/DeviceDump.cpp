@@ -12,7 +12,6 @@ namespace {
 constexpr DWORD kRowCells = 16;
 constexpr DWORD kPlane9Bit = 0x1000;
 constexpr DWORD kPlane10Bit = 0x4000;
-constexpr DWORD kStatusBadLayout = 0xC00100;  // " Argument is unjust."
 constexpr char kCaption[] = "Dumping...";
 
 std::string Ascii(const WORD* cells) {
@@ -80,7 +79,7 @@ bool CDeviceDump::Dump(DWORD start, DWORD end, BYTE layout) {
   const DWORD diff = info.offsetDumpView == 1 ? static_cast<DWORD>(info.ramOffsetDiff1) : 0;
   const DWORD ramStart = start + diff, ramEnd = end + diff;
   if (layout > k10BitCells) {
-    m_link.m_status = kStatusBadLayout;
+    m_link.m_status = kStatusArgumentUnjust;
     return Finish_(false);
   }
   if (start % kRowCells != 0) {

@@ -28,8 +28,8 @@ class CDeviceDump : public CCancelableOperation {
   // TRUE when every row was written or the user cancelled. The result text
   // is composed (theLogMessage) except when the window cannot be opened
   // (Composed() tells).
-  bool Dump(DWORD start, DWORD end, BYTE layout);
-  bool Composed() const { return m_composed; }
+  [[nodiscard]] bool Dump(DWORD start, DWORD end, BYTE layout);
+  [[nodiscard]] bool Composed() const { return m_composed; }
 
   // The header line and the row line of a layout (cells: the 16 bytes of
   // the row, or of its low plane, and for 9-bit and 10-bit cells the high
@@ -38,7 +38,7 @@ class CDeviceDump : public CCancelableOperation {
   static std::string RowLine(BYTE layout, DWORD address, const WORD* cells, const WORD* high);
 
  private:
-  bool Finish_(bool result);
+  [[nodiscard]] bool Finish_(bool result);
 
   CProgrammerLink& m_link;
   CWinKVZDoc& m_document;

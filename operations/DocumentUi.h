@@ -25,17 +25,17 @@ class ILogWindow {
  public:
   virtual ~ILogWindow() = default;
   // TRUE while a Log window exists.
-  virtual bool IsLogWindowOpen() = 0;
+  [[nodiscard]] virtual bool IsLogWindowOpen() = 0;
   // Opens a Log window (the "Log Window" command); TRUE when one exists
   // afterwards.
-  virtual bool OpenLogWindow() = 0;
+  [[nodiscard]] virtual bool OpenLogWindow() = 0;
   // Appends the text at the end of the window's text.
   virtual void AppendLogText(const std::string& text) = 0;
   // The log file in use changed ("" when none is open): the window's title.
   virtual void LogFileChanged(const std::string& path) = 0;
   // Asks the user for a log file (the Logon command's file dialog); FALSE
   // when the user cancelled.
-  virtual bool ChooseLogFile(std::string& path) = 0;
+  [[nodiscard]] virtual bool ChooseLogFile(std::string& path) = 0;
 };
 
 enum class MessageIcon { kError, kInformation };
@@ -48,7 +48,7 @@ class IMessageBoxes {
   virtual void ShowMessageBox(const std::string& text, const std::string& caption,
                               MessageIcon icon) = 0;
   // A question with Yes and No buttons; TRUE for Yes.
-  virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+  [[nodiscard]] virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
 };
 
 // The wait cursor: shown while a device operation blocks the program.
@@ -89,7 +89,7 @@ class IJobWindow {
   // over stays disabled, so no other command can start).
   virtual void ProcessEvents() = 0;
   // TRUE once the user pressed Cancel (the window is closed then).
-  virtual bool CancelRequested() = 0;
+  [[nodiscard]] virtual bool CancelRequested() = 0;
   // Closes the window (nothing when it is closed already).
   virtual void Close() = 0;
 };
@@ -122,12 +122,12 @@ class ISetupDialogs {
   // The Environment Setting dialog, modal, on `working` (a copy of the
   // document's device information). OK: TRUE with `working` holding the
   // dialog's device information; Cancel: FALSE.
-  virtual bool EditEnvironment(CMcuInfo& working) = 0;
+  [[nodiscard]] virtual bool EditEnvironment(CMcuInfo& working) = 0;
   // The firmware update dialog, modal. FALSE when the user cancels before
   // anything was sent. On OK the dialog runs CWinKVZDoc::UpdateFirmware with
   // its progress bar and returns TRUE, whatever the outcome; the outcome is
   // the link's status word (0 after a completed update).
-  virtual bool RunFirmwareUpdate(CWinKVZDoc& document) = 0;
+  [[nodiscard]] virtual bool RunFirmwareUpdate(CWinKVZDoc& document) = 0;
   // The map-file download window, modeless, shown until the returned object
   // goes away; nullptr when it cannot be shown (the download runs without).
   virtual std::unique_ptr<ITransferProgress> OpenMapFileDownload() = 0;

@@ -137,7 +137,7 @@ bool CWinKVZDoc::LoadEnvironmentFile(const std::string& path) {
   if (!platform::FileExists(path)) {
     m_link.m_status = kStatusFileMissing;
     std::string format;
-    GetErrorMessageFormat(format, kStatusFileMissing >> 8);
+    GetErrorMessageFormat(format, StatusClass(kStatusFileMissing));
     ReportError(Format(format, {path}));
     return false;
   }
@@ -225,7 +225,7 @@ bool CWinKVZDoc::LoadEnvironmentFile(const std::string& path) {
   // The initial setting reloads the device's option flags from the profile;
   // the file's "Dword Check Sum" stands over the profile's.
   const int dwordCheckSum = CurrentSettings.dwordCheckSum;
-  InitialSetting(false);
+  (void)InitialSetting(false);  // its status word is the caller's result
   CurrentSettings.dwordCheckSum = dwordCheckSum;
   m_mcuInfo.dwordChecksum = dwordCheckSum;
   SaveUseDeviceSettings();

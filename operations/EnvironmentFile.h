@@ -47,12 +47,13 @@ std::string FormatOffsetBlock(const EnvOffsetBlock& block);
 // An empty path writes nothing and gives FALSE with an empty error text;
 // a file error gives FALSE with the system's text in `errorText` and sets
 // no pending block.
-bool WriteEnvironmentFile(CMcuInfo& info, const std::string& path, std::string& errorText);
+[[nodiscard]] bool WriteEnvironmentFile(CMcuInfo& info, const std::string& path,
+                                        std::string& errorText);
 // Appends the offset block at the end of the file (created when missing)
 // and clears the pending flag of `info`. FALSE for an empty path (empty
 // error text) or with the system's text after a file error.
-bool AppendOffsetBlock(CMcuInfo& info, const std::string& path, const EnvOffsetBlock& block,
-                       std::string& errorText);
+[[nodiscard]] bool AppendOffsetBlock(CMcuInfo& info, const std::string& path,
+                                     const EnvOffsetBlock& block, std::string& errorText);
 
 // The lines of an environment file as read, and the key look-up.
 class EnvironmentFileText {
@@ -60,7 +61,7 @@ class EnvironmentFileText {
   explicit EnvironmentFileText(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
   // The first line is the header, compared without regard to case.
-  bool HasHeader() const;
+  [[nodiscard]] bool HasHeader() const;
   // The value of the first line whose key (the text before its first "=",
   // trimmed) equals `key` without regard to case: the text after that "="
   // up to a further "=" or the line end, trimmed; "NONE" when no line holds
@@ -72,6 +73,6 @@ class EnvironmentFileText {
 
  private:
   // The text after the first "=" of the key's line; FALSE when none.
-  bool Find_(std::string_view key, std::string& raw) const;
+  [[nodiscard]] bool Find_(std::string_view key, std::string& raw) const;
   std::vector<std::string> lines_;
 };

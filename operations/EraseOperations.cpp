@@ -19,12 +19,6 @@ constexpr BYTE kTypeBlock = 1;
 constexpr BYTE kTypeSelected = 2;
 constexpr BYTE kTypeRange = 3;
 
-// " The address appointment is not correct.": what a request without
-// anything to erase reports instead of sending.
-constexpr DWORD kStatusAddressNotCorrect = 0xC00400;
-// " Argument is unjust.": an erase type the erase does not know.
-constexpr DWORD kStatusArgumentUnjust = 0xC00100;
-
 // The wait after the protect block of a protected-list erase was erased.
 constexpr DWORD kProtectEraseWaitMs = 1000;
 
@@ -175,7 +169,7 @@ bool CWinKVZDoc::EraseRun_::GenericBootEraseByType() {
 bool CWinKVZDoc::EraseRun_::EraseByAddress() {
   BlockCommand block;
   if (!FirstBlock(block)) return false;
-  doc.PrepareFirst_(block, kOpErase);
+  (void)doc.PrepareFirst_(block, kOpErase);  // a failed preparation leaves its status to the erase
   return LoggedThenEntry(doc.m_link.Erase(request.address, request.kind, name, area));
 }
 

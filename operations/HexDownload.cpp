@@ -65,7 +65,7 @@ bool CHexDownload::Download(const std::string& path, DWORD offset, bool log) {
   std::string first;
   {
     hexrec::LineReader reader;
-    if (!reader.Open(path)) return Fail_(kStatusHexFileOpenFailed, log);
+    if (!reader.Open(path)) return Fail_(kStatusFileOpenFailed, log);
     std::string_view line;
     if (reader.Next(line)) first = std::string(line);
   }
@@ -89,7 +89,7 @@ bool CHexDownload::SendPending_(std::string& pending, DWORD nextAddress, DWORD o
 }
 
 bool CHexDownload::FailCancelled_() {
-  Fail_(kStatusJobCancelled, true);
+  Fail_(kStatusNotExecuted, true);
   theLogMessage.error = CCancelableOperation::kCancelledText;
   theLogMessage.Compose();
   return false;
@@ -118,7 +118,7 @@ bool CHexDownload::DownloadText_(const std::string& path, DWORD offset, bool log
     hexrec::HexFileReader reader;
     if (!reader.Open(path)) {
       if (reader.Problem() == hexrec::HexProblem::kOpenFailed)
-        return Fail_(kStatusHexFileOpenFailed, log);
+        return Fail_(kStatusFileOpenFailed, log);
       return FailFormat_(reader.Line(), reader.Problem());
     }
     const bool intel = reader.Intel();
@@ -207,7 +207,7 @@ bool CHexDownload::SendBuffer_(DWORD address, DWORD count) {
 
 bool CHexDownload::DownloadHxw_(const std::string& path, DWORD offset, bool log) {
   std::FILE* file = platform::OpenRegularFileStream(path);
-  if (!file) return Fail_(kStatusHexFileOpenFailed, log);
+  if (!file) return Fail_(kStatusFileOpenFailed, log);
   struct Closer {
     std::FILE* f;
     ~Closer() { std::fclose(f); }
@@ -311,6 +311,6 @@ bool CWinKVZDoc::DownloadAt(const std::string& path, DWORD offset) {
   const bool ok = job.Download(path, offset, false);
   // A block whose sum the programmer did not confirm leaves no error of
   // its own; the caller is told by a status that is not 0.
-  if (!ok && IsStatusSuccess(m_link.m_status)) m_link.m_status = CProgrammerLink::kStatusBootSumMismatch;
+  if (!ok && IsStatusSuccess(m_link.m_status)) m_link.m_status = kStatusBootSumMismatch;
   return ok;
 }

@@ -16,7 +16,7 @@
 // refused with the range error and nothing is written.
 //
 // Between blocks the progress window's events run; its Cancel stops the
-// download after the current block as a failure (kStatusJobCancelled). Once
+// download after the current block as a failure (kStatusNotExecuted). Once
 // the last block is in, the download is done: a Cancel then changes nothing.
 #include <cstdint>
 #include <string>
@@ -26,10 +26,6 @@
 #include "link/ProgrammerLink.h"
 #include "operations/CancelableOperation.h"
 #include "platform/Types.h"
-
-// Statuses of the download (beside the link's).
-inline constexpr DWORD kStatusHexFileOpenFailed = 0x400000;  // " Opening of file is failed."
-inline constexpr DWORD kStatusHexFormatError = 0x1400;       // " Format error (00)"
 
 class CHexDownload : public CCancelableOperation {
  public:
@@ -41,11 +37,11 @@ class CHexDownload : public CCancelableOperation {
   // `log` asks for the progress window and the result text (theLogMessage);
   // a format error composes its text in any case. TRUE when every block was
   // written and its sum confirmed.
-  bool Download(const std::string& path, DWORD offset, bool log);
+  [[nodiscard]] bool Download(const std::string& path, DWORD offset, bool log);
 
   // TRUE once a block's RAM write began: programmer RAM may have changed,
   // even when the download failed or was cancelled later.
-  bool WroteRam() const { return m_wroteRam; }
+  [[nodiscard]] bool WroteRam() const { return m_wroteRam; }
 
   // Blocks grow to at least this many bytes before they are sent.
   static constexpr std::size_t kBlockBytes = 2048;
@@ -54,22 +50,22 @@ class CHexDownload : public CCancelableOperation {
   static constexpr DWORD kPlane10Bit = 0x4000;
 
  private:
-  bool DownloadText_(const std::string& path, DWORD offset, bool log);
-  bool DownloadHxw_(const std::string& path, DWORD offset, bool log);
+  [[nodiscard]] bool DownloadText_(const std::string& path, DWORD offset, bool log);
+  [[nodiscard]] bool DownloadHxw_(const std::string& path, DWORD offset, bool log);
   // One block into RAM; the pending text is emptied.
-  bool SendPending_(std::string& pending, DWORD nextAddress, DWORD offset);
+  [[nodiscard]] bool SendPending_(std::string& pending, DWORD nextAddress, DWORD offset);
   // BeginRamWrite; once it succeeded, WroteRam().
-  bool BeginWrite_(DWORD address, DWORD count);
+  [[nodiscard]] bool BeginWrite_(DWORD address, DWORD count);
   // The RAM ranges of `count` bytes from `address` in the blocks they are
   // sent in; FALSE with the link's range error at the first that does not
   // fit.
-  bool BlocksFit_(DWORD address, std::uint64_t count);
-  bool SendBuffer_(DWORD address, DWORD count);
+  [[nodiscard]] bool BlocksFit_(DWORD address, std::uint64_t count);
+  [[nodiscard]] bool SendBuffer_(DWORD address, DWORD count);
   // The closing reply of a block with its sum checked.
-  bool EndWrite_(DWORD sum);
-  bool Fail_(DWORD status, bool composeText);
-  bool FailFormat_(std::size_t line, hexrec::HexProblem problem);
-  bool FailCancelled_();
+  [[nodiscard]] bool EndWrite_(DWORD sum);
+  bool Fail_(DWORD status, bool composeText);  // always FALSE
+  [[nodiscard]] bool FailFormat_(std::size_t line, hexrec::HexProblem problem);
+  [[nodiscard]] bool FailCancelled_();
 
   CProgrammerLink& m_link;
   const CMcuInfo& m_info;

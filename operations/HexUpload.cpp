@@ -194,7 +194,7 @@ bool CHexUpload::ReadUsb_(DWORD start, DWORD length, DWORD offset) {
       // painted inside it. The programmer sends the whole piece whatever
       // happens here, so a Cancel takes effect once the piece and its
       // reply are in.
-      if (got < piece && got % kUsbPollBytes == 0) PollCancel();
+      if (got < piece && got % kUsbPollBytes == 0) (void)PollCancel();  // taken after the piece
     }
     if (!m_link.ReceiveReply(reply, true)) return false;
     if (UserCancelled() || (done < length && PollCancel())) return false;
@@ -247,7 +247,7 @@ bool CHexUpload::Run_(const std::string& path, DWORD start, DWORD end, DWORD off
   if (!read) {
     Fail_();
     if (UserCancelled()) {
-      m_link.m_status = kStatusJobCancelled;
+      m_link.m_status = kStatusNotExecuted;
       compose(static_cast<int>(platform::Seconds() - started));
       theLogMessage.error = CCancelableOperation::kCancelledText;
       theLogMessage.Compose();

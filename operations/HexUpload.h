@@ -16,7 +16,7 @@
 // whole 256-byte pieces under one streamed read command.
 //
 // Between pieces the progress window's events run; its Cancel stops the
-// upload as a failure (kStatusJobCancelled).
+// upload as a failure (kStatusNotExecuted).
 #include <string>
 
 #include "device/McuInfo.h"
@@ -38,27 +38,30 @@ class CHexUpload : public CCancelableOperation {
   // start .. end (inclusive) are file addresses; RAM is read at those plus
   // `offset` (unsigned 32-bit, it wraps). `log`: a file that cannot be
   // created composes the result text (the other failures always do).
-  bool Run(const std::string& path, DWORD start, DWORD end, DWORD offset, BYTE format, bool log);
+  [[nodiscard]] bool Run(const std::string& path, DWORD start, DWORD end, DWORD offset, BYTE format,
+                         bool log);
 
  private:
-  bool Run_(const std::string& path, DWORD start, DWORD end, DWORD offset, BYTE format, bool log);
+  [[nodiscard]] bool Run_(const std::string& path, DWORD start, DWORD end, DWORD offset,
+                          BYTE format, bool log);
   // One record of `count` bytes at file address `address`.
   void Record_(DWORD address, const WORD* cells, DWORD count);
   void Ends_();
   // One acknowledge byte (RS-232C): the programmer sends the next bytes.
-  bool SendAck_();
+  [[nodiscard]] bool SendAck_();
   // The first record of a start that is not a multiple of 16, under a read
   // command of its own; FALSE on a failure or a cancel.
-  bool FirstRecord_(DWORD& address, DWORD& done, DWORD length, DWORD offset, bool serial);
-  bool ReadSerial_(DWORD start, DWORD length, DWORD offset);
-  bool ReadUsb_(DWORD start, DWORD length, DWORD offset);
+  [[nodiscard]] bool FirstRecord_(DWORD& address, DWORD& done, DWORD length, DWORD offset,
+                                  bool serial);
+  [[nodiscard]] bool ReadSerial_(DWORD start, DWORD length, DWORD offset);
+  [[nodiscard]] bool ReadUsb_(DWORD start, DWORD length, DWORD offset);
   // A piece of `count` cells into records from `address` on.
   void Records_(DWORD address, const WORD* cells, DWORD count);
   // After a cancel inside a serial read command: the rest of its data is
   // let go.
   void DrainSerial_();
-  bool Flush_(bool force);
-  bool Fail_();
+  [[nodiscard]] bool Flush_(bool force);
+  bool Fail_();  // always FALSE
 
   CProgrammerLink& m_link;
   const CMcuInfo& m_info;

@@ -3,6 +3,7 @@
 // and its table, environment values, programmer initialisation, device
 // set-up, sub-tables), and the firmware update it may offer.
 #include "device/DeviceText.h"
+#include "device/HexRecords.h"
 #include "device/SRecordFileCheck.h"
 #include "link/LinkStatus.h"
 #include "operations/WinKVZDoc.h"
@@ -23,12 +24,12 @@ constexpr char kInformationCaption[] = "Information:";
 constexpr DWORD kFirmwareRamOffset = 0xFF040000;
 constexpr DWORD kFirmwareLineRate = 115200;
 
-bool IsCancelled(DWORD status) { return StatusClass(status) == StatusClass(kStatusCancelled); }
+bool IsCancelled(DWORD status) { return HasStatusClass(status, kStatusCancelled); }
 
 // " %s was not found." with the file.
 std::string NotFoundText(const std::string& file) {
   std::string format;
-  GetErrorMessageFormat(format, kStatusFileMissing >> 8);
+  GetErrorMessageFormat(format, StatusClass(kStatusFileMissing));
   return Format(format, {file});
 }
 
@@ -170,7 +171,7 @@ bool CWinKVZDoc::InitialSettingSteps_(bool interactive, std::string& message) {
       if (newType != previousType) {
         info.interfaceType = previousType;
         ClosePort();
-        OpenPort(newType);
+        (void)OpenPort(newType);  // the next pass asks again when it is not open
       }
     } else {
       m_link.m_status = kStatusCancelled;
@@ -287,16 +288,16 @@ void CWinKVZDoc::DeviceSetUp_(std::string& message) {
     int vdd = device.vddOutput;
     if (device.vddInOutType != 0 && CurrentSettings.tvddInOutputType == 1)
       vdd = CurrentSettings.tvddVoltage;
-    SetOutputVoltage(vdd, device.vppOutput, false);
+    (void)SetOutputVoltage(vdd, device.vppOutput, false);  // failed() reads the status word
     compose();
   }
   // Clock timing, lock type.
   if (!failed() && device.clockTiming) {
-    SetClockTiming(info.clockTimingBps, static_cast<DWORD>(info.clockTiming));
+    (void)SetClockTiming(info.clockTimingBps, static_cast<DWORD>(info.clockTiming));  // as above
     compose();
   }
   if (!failed() && (device.lockType || device.gbdPresent)) {
-    SetLockType(device.lockType ? static_cast<DWORD>(info.lockType) : 0xFF);
+    (void)SetLockType(device.lockType ? static_cast<DWORD>(info.lockType) : 0xFF);  // as above
     compose();
   }
   // Boot program files: marks, not failures.
@@ -317,7 +318,7 @@ void CWinKVZDoc::DeviceSetUp_(std::string& message) {
   // Automatic ID collation.
   if (!failed() && device.idPresent && (device.idAutoCheck || info.idAutoCheck) &&
       !device.gbdPresent && !device.deviceManualEntry) {
-    CollateIdAndEnter(device.idCodeAddress, info.GetIdCode());
+    (void)CollateIdAndEnter(device.idCodeAddress, info.GetIdCode());  // as above
     compose();
   }
 }
@@ -413,7 +414,7 @@ bool CWinKVZDoc::DownloadSRecordFile(const std::string& path, DWORD offset,
   }
   // A damaged file is refused whole: nothing of it is sent.
   if (!hexrec::CheckSRecordLines(lines)) {
-    m_link.m_status = hexrec::kStatusSRecordFileRefused;
+    m_link.m_status = kStatusHexFormatError;
     return false;
   }
   const std::size_t stepLines = lines.size() / 100;
@@ -441,28 +442,13 @@ bool CWinKVZDoc::DownloadSRecordFile(const std::string& path, DWORD offset,
 
   for (const std::string& line : lines) {
     ++lineCount;
-    if (line.size() < 10) continue;
-    std::size_t addressDigits;
-    int overhead;
-    switch (line[1]) {
-      case '1': addressDigits = 4; overhead = 3; break;
-      case '2': addressDigits = 6; overhead = 4; break;
-      case '3': addressDigits = 8; overhead = 5; break;
-      default: continue;
-    }
-    const int byteCount = static_cast<int>(CProgrammerLink::GetHexField(line, 2, 2));
-    const DWORD address = CProgrammerLink::GetHexField(line, 4, addressDigits);
-    const std::size_t dataPosition = 4 + addressDigits;
-    const int dataBytes = byteCount - overhead;
-    std::string recordData;
-    if (dataBytes > 0 && dataPosition < line.size())
-      recordData = line.substr(dataPosition, static_cast<std::size_t>(2 * dataBytes));
-
-    if ((expected != 0xFFFFFFFF && expected != address) || data.size() >= 4096) {
+    hexrec::SRecordLine record;
+    if (!hexrec::ParseSRecordLine(line, record)) continue;  // not S1, S2 or S3
+    if ((expected != 0xFFFFFFFF && expected != record.address) || data.size() >= 4096) {
       if (!flush()) return false;
     }
-    data += recordData;
-    expected = address + static_cast<DWORD>(dataBytes > 0 ? dataBytes : 0);
+    data += record.data;
+    expected = record.address + record.dataBytes;
 
     if (lineCount == stepLines) {
       ++steps;

@@ -18,8 +18,6 @@ constexpr int kModeRead = 0;
 constexpr int kModeWrite = 1;
 // The most bit addresses a B.P. record carries.
 constexpr int kBpAddresses = 4;
-// BLOCK SET at an address that no lock block names.
-constexpr DWORD kStatusAddressNotCorrect = 0xC00400;
 
 DWORD BpAddress(const CProtect4Bit& record, int k) {
   switch (k) {
@@ -133,7 +131,7 @@ bool CWinKVZDoc::BlockSet(DWORD blockAddress, int write, int area) {
   }
   bool running = m_link.PrepareDevice(list.front(), kOpBlockSet);
   bool ready = false;
-  ReEnter_(list.front(), kOpBlockSet, area, running, ready);
+  (void)ReEnter_(list.front(), kOpBlockSet, area, running, ready);  // `running` and `ready` tell
 
   bool result = m_link.BlockSet(blockAddress, kModeRead, name, area);
   if (!result) {

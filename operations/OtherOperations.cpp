@@ -129,7 +129,7 @@ bool CWinKVZDoc::SumRead(CommandParams& params, bool log) {
   params.blockRamAddress = block.ramAddress;
   params.blockMapAddress = block.ramAddress + m_mcuInfo.GetMapRamAddress(m_mcuInfo.selectedDevice);
   // A failed preparation stops: the sum read below only reports it.
-  PrepareFirst_(block, kOpSumRead);
+  (void)PrepareFirst_(block, kOpSumRead);
   bool result = m_link.SumRead(params);
   if (result) result = m_link.EntryForOperation(kOpRead, area);
   else EndEntryKeepingReport_(kOpRead, area);

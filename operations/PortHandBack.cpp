@@ -27,7 +27,7 @@ void CWinKVZDoc::HandBackPort() {
   DWORD rate = 0;
   if (m_bPortOpen && m_mcuInfo.interfaceType == 1 &&
       m_link.GetState(&rate, nullptr, nullptr, nullptr) && rate != kHandBackRate)
-    ChangeBaudRate(kHandBackRate);
+    (void)ChangeBaudRate(kHandBackRate);  // the port is closed whatever the rate
   ClosePort();
   m_link.m_status = status;
 }

@@ -101,10 +101,11 @@ void CWinKVZDoc::OutputLogMessage(bool newline) {
 bool CWinKVZDoc::StartLogFile(bool askUser, const std::string& path) {
   std::string chosen = path;
   if (askUser) {
-    if (m_ui.log && m_ui.log->ChooseLogFile(chosen)) StartLogFile(false, chosen);
+    if (m_ui.log && m_ui.log->ChooseLogFile(chosen))
+      (void)StartLogFile(false, chosen);  // a failure has shown its box
     return true;
   }
-  StopLogFile();
+  (void)StopLogFile();      // none may be open
   SetCurrentDirToExeDir();  // a name without a folder is one in the program folder
   errno = 0;
   if (chosen.empty() || !m_logFile.Open(chosen)) {

@@ -25,20 +25,6 @@
 #include "platform/Types.h"
 #include "settings/CurrentSettings.h"
 
-// Statuses the document sets itself (beyond the link's, link/LinkStatus.h).
-inline constexpr DWORD kStatusOffsetRamAddress = 0x2101;  // RAM address 1 beyond the RAM
-inline constexpr DWORD kStatusOffsetRamOffset = 0x2102;   // RAM pair 1 moves past the top
-inline constexpr DWORD kStatusOffsetMcuAddress = 0x2201;  // MCU pair 1 RAM address beyond the RAM
-inline constexpr DWORD kStatusOffsetMcuOffset = 0x2202;   // MCU pair 1 moves past the top
-inline constexpr DWORD kStatusFirmwareOutsideRange = 0x106;  // monitor version not supported
-inline constexpr DWORD kStatusUnknownRamSize = 0x107;     // RAM size id not in the table
-inline constexpr DWORD kStatusFileMissing = 0xA000;       // " %s was not found."
-inline constexpr DWORD kStatusNoTable = 0xA200;           // unit code without table, device not found
-inline constexpr DWORD kStatusFileOpenFailed = 0x400000;  // " Opening of file is failed."
-inline constexpr DWORD kStatusBadEnvironmentFile = 0xC00500;
-inline constexpr DWORD kStatusNotExecuted = 0xC00200;     // " Command is not executed."
-inline constexpr DWORD kStatusFirmwareUpdated = 0x1FF00;  // the run ends after an update
-
 // The message of the initial setting's question after a failed unit read.
 inline constexpr char kCommunicationRetryQuestion[] =
     "Communication error occurred. Do you try it again?";
@@ -58,19 +44,20 @@ class CWinKVZDoc : public ILinkHost {
   void SetUi(const DocumentUi& ui) { m_ui = ui; }
   const DocumentUi& Ui() const { return m_ui; }
 
-  bool OnNewDocument() { return true; }
+  [[nodiscard]] bool OnNewDocument() { return true; }
 
   // ---- Port ----
 
   // 1 RS-232C: opens COM<"Com Port">, 9600 baud 8N2, reply time-out
   // 7000 ms, DTR raised; any failure closes the port again. 0 USB: nothing
   // to open (the link opens the programmer for each exchange).
-  bool OpenPort(int interfaceType);
+  [[nodiscard]] bool OpenPort(int interfaceType);
   void ClosePort();
   // The port number (0 when none is open) and the line settings; FALSE with
   // zeros when no port is open. Every pointer may be null.
-  bool GetCommState(DWORD* port, DWORD* baudRate, BYTE* byteSize, BYTE* parity, BYTE* stopBits);
-  bool IsPortOpen() const { return m_bPortOpen; }
+  [[nodiscard]] bool GetCommState(DWORD* port, DWORD* baudRate, BYTE* byteSize, BYTE* parity,
+                                  BYTE* stopBits);
+  [[nodiscard]] bool IsPortOpen() const { return m_bPortOpen; }
   // Giving up on the programmer: a data phase that may still be open is
   // left first (LeaveDataPhase), then the programmer is set back to
   // 9600 baud (RS-232C, when the line runs at another speed) and the port
@@ -100,10 +87,10 @@ class CWinKVZDoc : public ILinkHost {
   // Opens the log file (created or emptied; CR LF line ends); an open file
   // is closed first; open errors are shown under "Error:". With askUser the
   // user chooses the file and the result is TRUE whatever happens.
-  bool StartLogFile(bool askUser, const std::string& path);
+  [[nodiscard]] bool StartLogFile(bool askUser, const std::string& path);
   // TRUE when a log file was open and has been closed.
-  bool StopLogFile();
-  bool IsLogFileOpen() const { return m_logFile.IsOpen(); }
+  [[nodiscard]] bool StopLogFile();
+  [[nodiscard]] bool IsLogFileOpen() const { return m_logFile.IsOpen(); }
   const std::string& GetLogFilePath() const { return m_logPath; }
 
   // A message for the user: a box with the error icon when `box`, else the
@@ -112,7 +99,7 @@ class CWinKVZDoc : public ILinkHost {
 
   // FALSE while device entry is on (with the message " Please do device
   // entry off." under "Error:" when `showError`).
-  bool CheckDeviceEntryOff(bool showError);
+  [[nodiscard]] bool CheckDeviceEntryOff(bool showError);
 
   // The update-all-views call.
   void UpdateAllViews(int hint);
@@ -121,43 +108,44 @@ class CWinKVZDoc : public ILinkHost {
 
   // ---- Link command wrappers (each logs its result text when `log`) ----
 
-  bool CollateId(DWORD address, const std::string& idCode, bool log);
-  bool SetLockType(DWORD lockType);
-  bool SetOutputVoltage(int vdd, int vpp, bool log);
-  bool ReadTargetVdd(double* volts, bool log);
-  bool CheckPinContact(bool log);
-  bool ReadMonitorVersion();
-  bool ReadSystemVersion();
-  bool ReadRamSizeId(BYTE& id);
-  bool ReadUnitCode(WORD& code);
+  [[nodiscard]] bool CollateId(DWORD address, const std::string& idCode, bool log);
+  [[nodiscard]] bool SetLockType(DWORD lockType);
+  [[nodiscard]] bool SetOutputVoltage(int vdd, int vpp, bool log);
+  [[nodiscard]] bool ReadTargetVdd(double* volts, bool log);
+  [[nodiscard]] bool CheckPinContact(bool log);
+  [[nodiscard]] bool ReadMonitorVersion();
+  [[nodiscard]] bool ReadSystemVersion();
+  [[nodiscard]] bool ReadRamSizeId(BYTE& id);
+  [[nodiscard]] bool ReadUnitCode(WORD& code);
   // Sub-command 7E for a serial unit, else 7F.
-  bool InitClear();
+  [[nodiscard]] bool InitClear();
   // RS-232C only: the programmer's and the port's line speed; TRUE at once
   // over USB.
-  bool ChangeBaudRate(DWORD rate);
-  bool SetClockTiming(DWORD index, DWORD value);
+  [[nodiscard]] bool ChangeBaudRate(DWORD rate);
+  [[nodiscard]] bool SetClockTiming(DWORD index, DWORD value);
 
-  bool RamChecksum(DWORD start, DWORD end, DWORD data, BYTE sumType, bool log,
-                   DWORD* sum = nullptr);
-  bool RamCopy(DWORD start, DWORD end, DWORD destination, bool log);
-  bool RamMove(DWORD start, DWORD end, DWORD destination, bool log);
+  [[nodiscard]] bool RamChecksum(DWORD start, DWORD end, DWORD data, BYTE sumType, bool log,
+                                 DWORD* sum = nullptr);
+  [[nodiscard]] bool RamCopy(DWORD start, DWORD end, DWORD destination, bool log);
+  [[nodiscard]] bool RamMove(DWORD start, DWORD end, DWORD destination, bool log);
   // n + 1 cells for n = end - start + 1 (two-plane devices: n words).
-  bool ReadRamData(DWORD start, DWORD end, WORD* cells, bool log);
-  bool RamClear(bool log);
+  [[nodiscard]] bool ReadRamData(DWORD start, DWORD end, WORD* cells, bool log);
+  [[nodiscard]] bool RamClear(bool log);
   // The device's RAM range only (devices with a map file).
-  bool RamClearRange(bool log);
-  bool RamFind(BYTE type, DWORD start, DWORD end, DWORD data, bool log, DWORD* found = nullptr);
-  bool RamFill(BYTE type, DWORD start, DWORD end, DWORD data, bool log);
-  bool RamExchange(DWORD start, DWORD end, bool log);
+  [[nodiscard]] bool RamClearRange(bool log);
+  [[nodiscard]] bool RamFind(BYTE type, DWORD start, DWORD end, DWORD data, bool log,
+                             DWORD* found = nullptr);
+  [[nodiscard]] bool RamFill(BYTE type, DWORD start, DWORD end, DWORD data, bool log);
+  [[nodiscard]] bool RamExchange(DWORD start, DWORD end, bool log);
   // mode: 0x1FF 9-bit cell, 0x3FF 10-bit cell, 0xFFFF word, 0xFFFFFFFF
   // double word, any other a byte. `out` receives the value's digits.
-  bool MemoryRead(DWORD address, DWORD mode, std::string& out, bool log);
-  bool MemoryWrite(DWORD address, DWORD data, DWORD mode, bool log);
-  bool WriteMemoryCount(MemoryCountSettings counter, bool log);
-  bool FirmwareProgram(bool log, BYTE mode);
+  [[nodiscard]] bool MemoryRead(DWORD address, DWORD mode, std::string& out, bool log);
+  [[nodiscard]] bool MemoryWrite(DWORD address, DWORD data, DWORD mode, bool log);
+  [[nodiscard]] bool WriteMemoryCount(MemoryCountSettings counter, bool log);
+  [[nodiscard]] bool FirmwareProgram(bool log, BYTE mode);
   // ID collation with entry (the initial setting's automatic collation);
   // the entry ends again when the collation succeeded. No log.
-  bool CollateIdAndEnter(DWORD idAddress, const std::string& idCode);
+  [[nodiscard]] bool CollateIdAndEnter(DWORD idAddress, const std::string& idCode);
 
   // ---- HEX transfer and dump ----
   // Relative paths are taken from the program folder (made current first).
@@ -167,31 +155,32 @@ class CWinKVZDoc : public ILinkHost {
   // addresses; RAM is read at those plus the offset difference in offset
   // mode) into a file, format 0 Intel HEX, 1 Motorola S; no hint. With
   // `log` the result text goes to the log. FALSE with the link's status
-  // (kStatusJobCancelled when the user cancelled).
-  bool Download(const std::string& path, bool log);
-  bool Upload(const std::string& path, DWORD start, DWORD end, int format, bool log);
+  // (kStatusNotExecuted when the user cancelled).
+  [[nodiscard]] bool Download(const std::string& path, bool log);
+  [[nodiscard]] bool Upload(const std::string& path, DWORD start, DWORD end, int format, bool log);
   // The device dump of start .. end into the log (layout 0 bytes, 1 words,
   // 2 double words, 3 9-bit and 4 10-bit cells) under its Command Cancel
   // window over the main window.
-  bool Dump(DWORD start, DWORD end, BYTE layout, bool log);
+  [[nodiscard]] bool Dump(DWORD start, DWORD end, BYTE layout, bool log);
 
   // ---- Offsets ----
   // Every pair is (programmer-RAM address, the address that stands for it:
   // the file's and the dump's for a RAM pair, the MCU's for an MCU pair);
   // its difference is the first minus the second (operations/Offsets.h).
   // Only pair 1 of each kind is checked.
-  bool CheckOffsets(DWORD ramAddress1, DWORD ramOffset1, DWORD ramAddress2, DWORD ramOffset2,
-                    DWORD mcuAddress1, DWORD mcuOffset1, DWORD mcuAddress2, DWORD mcuOffset2);
-  bool SetOffset(DWORD ramAddress1, DWORD ramOffset1, DWORD ramAddress2, DWORD ramOffset2,
-                 DWORD mcuAddress1, DWORD mcuOffset1, DWORD mcuAddress2, DWORD mcuOffset2,
-                 int dumpView, bool log);
+  [[nodiscard]] bool CheckOffsets(DWORD ramAddress1, DWORD ramOffset1, DWORD ramAddress2,
+                                  DWORD ramOffset2, DWORD mcuAddress1, DWORD mcuOffset1,
+                                  DWORD mcuAddress2, DWORD mcuOffset2);
+  [[nodiscard]] bool SetOffset(DWORD ramAddress1, DWORD ramOffset1, DWORD ramAddress2,
+                               DWORD ramOffset2, DWORD mcuAddress1, DWORD mcuOffset1,
+                               DWORD mcuAddress2, DWORD mcuOffset2, int dumpView, bool log);
   void LogOffsetSetting(DWORD code, DWORD ramAddress1, DWORD ramOffset1, DWORD ramAddress2,
                         DWORD ramOffset2, DWORD mcuAddress1, DWORD mcuOffset1,
                         DWORD mcuAddress2, DWORD mcuOffset2, int dumpView);
 
   // ---- Initial setting ----
-  bool InitialSetting(bool interactive);
-  bool CheckMcuUnit(bool interactive);
+  [[nodiscard]] bool InitialSetting(bool interactive);
+  [[nodiscard]] bool CheckMcuUnit(bool interactive);
   // Loads "Input Parameter Save" and the selected device's option flags
   // into the settings in force and the device information.
   void LoadDeviceAuxOptions();
@@ -199,16 +188,16 @@ class CWinKVZDoc : public ILinkHost {
   // 115200 baud, RAM clear, the firmware file into RAM, the firmware write.
   // TRUE with status 0 when every step succeeded; otherwise FALSE with the
   // failing step's status, after an "Error:" box.
-  bool UpdateFirmware(ITransferProgress* progress);
+  [[nodiscard]] bool UpdateFirmware(ITransferProgress* progress);
   // A Motorola S file into programmer RAM at each record address plus
   // `offset`. `progressStep` (may be empty) receives 1, 2, ... as the lines
   // pass. FALSE with 0x400000 when the file cannot be opened, else with the
   // link's status.
-  bool DownloadSRecordFile(const std::string& path, DWORD offset,
-                           const std::function<void(int)>& progressStep);
+  [[nodiscard]] bool DownloadSRecordFile(const std::string& path, DWORD offset,
+                                         const std::function<void(int)>& progressStep);
 
   // ---- Environment setting file ----
-  bool LoadEnvironmentFile(const std::string& path);
+  [[nodiscard]] bool LoadEnvironmentFile(const std::string& path);
   void ApplyEnvironmentFileSettings();
 
   // ---- Command counts ----
@@ -237,79 +226,79 @@ class CWinKVZDoc : public ILinkHost {
   // FALSE leaves out the common preparation, the final end of entry and
   // the tail (the device macro runs them inside one entry); such a walk
   // given a status word that holds an error sends nothing and reports it.
-  bool Read(CommandParams& params, bool log);  // 0x8200, 0xB019
-  bool Blank(CommandParams& params, bool prepare, bool log, BYTE blankType);
+  [[nodiscard]] bool Read(CommandParams& params, bool log);  // 0x8200, 0xB019
+  [[nodiscard]] bool Blank(CommandParams& params, bool prepare, bool log, BYTE blankType);
   // One blank check over start .. end, its block list over start .. end.
-  bool BlankAllBlocks(CommandParams& params, DWORD start, DWORD end, bool prepare, bool log,
-                      BYTE blankType);
+  [[nodiscard]] bool BlankAllBlocks(CommandParams& params, DWORD start, DWORD end, bool prepare,
+                                    bool log, BYTE blankType);
   // Normal verify, or with "High speed Verify check" on the device's
   // checksum, CRC, complement or all-block checksum verify (NORMAL only).
-  bool Verify(CommandParams& params, bool prepare, bool log);
+  [[nodiscard]] bool Verify(CommandParams& params, bool prepare, bool log);
   // Program (0x83, 0xB01A) is the link host's below.
 
   // The script's explicit-algorithm commands: not counted; their log line
   // is always written.
-  bool DebugErase(DebugEraseParams& params, bool log = true);
-  bool DebugRead(DebugCommandParams& params, bool log = true);
-  bool DebugBlank(DebugCommandParams& params, bool log = true);
-  bool DebugVerify(DebugCommandParams& params, bool log = true);
-  bool DebugProgram(DebugCommandParams& params, bool log = true);
-  bool DebugBlockSet(DebugBitSetParams& params, bool log = true);
-  bool DebugBpSet(DebugBitSetParams& params, bool log = true);
+  [[nodiscard]] bool DebugErase(DebugEraseParams& params, bool log = true);
+  [[nodiscard]] bool DebugRead(DebugCommandParams& params, bool log = true);
+  [[nodiscard]] bool DebugBlank(DebugCommandParams& params, bool log = true);
+  [[nodiscard]] bool DebugVerify(DebugCommandParams& params, bool log = true);
+  [[nodiscard]] bool DebugProgram(DebugCommandParams& params, bool log = true);
+  [[nodiscard]] bool DebugBlockSet(DebugBitSetParams& params, bool log = true);
+  [[nodiscard]] bool DebugBpSet(DebugBitSetParams& params, bool log = true);
 
   // The erase variant of the record's erase type for the selected device.
-  bool Erase(const CEraseBlock& request, bool log);
+  [[nodiscard]] bool Erase(const CEraseBlock& request, bool log);
 
   // Erase, blank check, program and verify (steps in params.options) over
   // one range inside one device entry.
-  bool DeviceMacro(CommandParams& params, bool log);
-  bool MacroErase(DWORD start, DWORD end, int area, bool prepare, bool log);
-  bool MacroSteps(CommandParams& params, bool prepare, bool log);
+  [[nodiscard]] bool DeviceMacro(CommandParams& params, bool log);
+  [[nodiscard]] bool MacroErase(DWORD start, DWORD end, int area, bool prepare, bool log);
+  [[nodiscard]] bool MacroSteps(CommandParams& params, bool prepare, bool log);
 
   // Lock bits of every lock block of the area: read into the list, or lock
   // the blocks whose wanted state is 1. No log.
-  bool ReadLockBits(std::vector<CLockBlock>& list, int area);
-  bool WriteLockBits(std::vector<CLockBlock>& list, int area);
+  [[nodiscard]] bool ReadLockBits(std::vector<CLockBlock>& list, int area);
+  [[nodiscard]] bool WriteLockBits(std::vector<CLockBlock>& list, int area);
   // The script's BLOCK SET: the lock block whose text names the address;
   // `write` 1 locks it, 0 reads it.
-  bool BlockSet(DWORD blockAddress, int write, int area);
+  [[nodiscard]] bool BlockSet(DWORD blockAddress, int write, int area);
   // Every B.P. bit of the list's records of the area.
-  bool BpProtectSet(const std::vector<CProtect4Bit>& list, int area, bool log);
+  [[nodiscard]] bool BpProtectSet(const std::vector<CProtect4Bit>& list, int area, bool log);
   // The script's BP SET: one B.P. bit read (write 0) or set (write 1).
-  bool BpSet(DWORD address, int write, int area);
+  [[nodiscard]] bool BpSet(DWORD address, int write, int area);
 
-  bool BootRead(DWORD first, DWORD last, bool log);
-  bool CrcSumRead(DWORD start, DWORD end, bool log);
-  bool ChecksumRead(bool log);
+  [[nodiscard]] bool BootRead(DWORD first, DWORD last, bool log);
+  [[nodiscard]] bool CrcSumRead(DWORD start, DWORD end, bool log);
+  [[nodiscard]] bool ChecksumRead(bool log);
   // The sum of start .. end read from the device, written as its checksum.
-  bool ChecksumProgram(DWORD start, DWORD end, bool log);
-  bool SumRead(CommandParams& params, bool log);
-  bool CustomProgram(DWORD address, DWORD data, int area, bool log);
-  bool CustomRead(DWORD address, int area, bool log);
-  bool BootVersion(bool log);
+  [[nodiscard]] bool ChecksumProgram(DWORD start, DWORD end, bool log);
+  [[nodiscard]] bool SumRead(CommandParams& params, bool log);
+  [[nodiscard]] bool CustomProgram(DWORD address, DWORD data, int area, bool log);
+  [[nodiscard]] bool CustomRead(DWORD address, int area, bool log);
+  [[nodiscard]] bool BootVersion(bool log);
   // `file` is completed with the program folder.
-  bool BootDownload(const std::string& file, DWORD ramAddress, bool log);
-  bool ReadProtectWrite(bool log);
+  [[nodiscard]] bool BootDownload(const std::string& file, DWORD ramAddress, bool log);
+  [[nodiscard]] bool ReadProtectWrite(bool log);
   // The device's protect bit, or the user's ROM-protect selection; TRUE
   // without sending anything when neither asks for a write.
-  bool WriteReadProtect(bool log);
+  [[nodiscard]] bool WriteReadProtect(bool log);
   // The user's Device Entry On and Off. The callers keep the entry-on flag.
-  bool DeviceEntryOn(int hasIdCode, DWORD idAddress, const std::string& idCode, int genericBoot,
-                     bool log);
-  bool DeviceEntryOff(bool log);
+  [[nodiscard]] bool DeviceEntryOn(int hasIdCode, DWORD idAddress, const std::string& idCode,
+                                   int genericBoot, bool log);
+  [[nodiscard]] bool DeviceEntryOff(bool log);
   // The script's ENTRY ON / ENTRY OFF: one 0x80 with the mode (0 on, 1 off).
-  bool DeviceEntry(DWORD address, DWORD algorithm, DWORD mode, bool log);
-  bool InitClearScript() { return InitClear(); }
-  bool SetPncOutput(DWORD outputWord, bool log);
-  bool SetTResetHiZ(bool log);
-  bool StatusRead(bool log);
+  [[nodiscard]] bool DeviceEntry(DWORD address, DWORD algorithm, DWORD mode, bool log);
+  [[nodiscard]] bool InitClearScript() { return InitClear(); }
+  [[nodiscard]] bool SetPncOutput(DWORD outputWord, bool log);
+  [[nodiscard]] bool SetTResetHiZ(bool log);
+  [[nodiscard]] bool StatusRead(bool log);
 
   // ---- ILinkHost ----
   CMcuInfo& McuInfo() override { return m_mcuInfo; }
   void BuildBlockList(DWORD start, DWORD end, WORD command, int area,
                       std::vector<BlockCommand>& list) override;
-  bool Program(CommandParams& params, bool prepare, bool log) override;
-  bool DownloadAt(const std::string& path, DWORD offset) override;
+  [[nodiscard]] bool Program(CommandParams& params, bool prepare, bool log) override;
+  [[nodiscard]] bool DownloadAt(const std::string& path, DWORD offset) override;
   void SetLinkStatus(DWORD status) override { m_link.m_status = status; }
 
   // ---- Members ----
@@ -325,37 +314,41 @@ class CWinKVZDoc : public ILinkHost {
   // Replaces theLogMessage with an error text and writes it to the log.
   void ReportError(const std::string& text);
   void ShowBox(const std::string& text, const std::string& caption, MessageIcon icon);
-  bool LoadEnvironmentFile_(platform::TextReader& file, const std::string& path);
-  bool ReadTwoPlaneCell_(DWORD address, DWORD mode, DWORD& value);
-  bool WriteTwoPlaneCell_(DWORD address, DWORD value, DWORD mode);
-  bool InitialSettingSteps_(bool interactive, std::string& message);
+  [[nodiscard]] bool LoadEnvironmentFile_(platform::TextReader& file, const std::string& path);
+  [[nodiscard]] bool ReadTwoPlaneCell_(DWORD address, DWORD mode, DWORD& value);
+  [[nodiscard]] bool WriteTwoPlaneCell_(DWORD address, DWORD value, DWORD mode);
+  [[nodiscard]] bool InitialSettingSteps_(bool interactive, std::string& message);
   void DeviceSetUp_(std::string& message);
 
   // Device operations.
   enum class WalkKind_ { kRead, kBlank, kVerify, kProgram };
-  bool Walk_(CommandParams& params, WalkKind_ kind, bool prepare, bool log, BYTE blankType);
-  bool VerifyBlock_(CommandParams& params, const BlockCommand& first, DWORD mapAddress);
+  [[nodiscard]] bool Walk_(CommandParams& params, WalkKind_ kind, bool prepare, bool log,
+                           BYTE blankType);
+  [[nodiscard]] bool VerifyBlock_(CommandParams& params, const BlockCommand& first,
+                                  DWORD mapAddress);
   void FormatWalk_(WalkKind_ kind, CommandParams& params, bool blockForm, DWORD verifyCode);
-  bool WalkTail_(CommandParams& params, WORD code, bool result, bool log);
+  [[nodiscard]] bool WalkTail_(CommandParams& params, WORD code, bool result, bool log);
   // The block list; FALSE with the parameter error 0x2001 when it is empty
   // (the range lies outside every memory area of the area).
-  bool BlockList_(DWORD start, DWORD end, WORD command, int area, std::vector<BlockCommand>& list);
+  [[nodiscard]] bool BlockList_(DWORD start, DWORD end, WORD command, int area,
+                                std::vector<BlockCommand>& list);
   // An end of entry whose result is ignored: it is sent, and the status
   // word and the result text stay as the operation left them.
   void EndEntryKeepingReport_(DWORD operation, int area);
   // PrepareDevice of the first block, then PrepareBlockCommand when it
   // succeeded; the result of PrepareDevice.
-  bool PrepareFirst_(const BlockCommand& first, DWORD operation);
+  [[nodiscard]] bool PrepareFirst_(const BlockCommand& first, DWORD operation);
   // One erase, with a function for each of its variants.
   struct EraseRun_;
   // The first block of a lock-bit walk at the record's address, prepared;
   // FALSE (nothing more to send) when there is none or the preparation failed.
-  bool StartLockWalk_(const CLockBlock& record, int area, BlockCommand& first);
+  [[nodiscard]] bool StartLockWalk_(const CLockBlock& record, int area, BlockCommand& first);
   // Power re-entry before a later block of the lock-bit and B.P. walks.
-  bool ReEnter_(const BlockCommand& first, WORD code, int area, bool running, bool& blockReady);
-  bool KeepsMacroEntry_() const;
+  [[nodiscard]] bool ReEnter_(const BlockCommand& first, WORD code, int area, bool running,
+                              bool& blockReady);
+  [[nodiscard]] bool KeepsMacroEntry_() const;
   void PlayCompletionSound_(const std::string& wav);
-  bool BootDownload_(const std::string& path, DWORD ramAddress);
+  [[nodiscard]] bool BootDownload_(const std::string& path, DWORD ramAddress);
 
   DWORD m_operationSum_ = 0;  // the whole sum of the last program or verify walk
 

@@ -19,13 +19,13 @@ class CWinKVZDoc;
 
 // A script number: 1 to 8 hexadecimal digits, after "0x" or before one
 // trailing "H".
-bool ParseScriptHex(const std::string& text, DWORD& value);
+[[nodiscard]] bool ParseScriptHex(const std::string& text, DWORD& value);
 // A raw frame line in the form of the link's command frames: "(" LL CC P0
 // ... SS ")" in hexadecimal pairs, LL the number of bytes after it, at
 // least one parameter byte, SS the checksum, shorter than a frame buffer.
-bool IsRawFrameForm(const std::string& line);
+[[nodiscard]] bool IsRawFrameForm(const std::string& line);
 // Width letter "W" (any case) is word mode.
-bool IsWordMode(const std::string& letter);
+[[nodiscard]] bool IsWordMode(const std::string& letter);
 // Data mask of a width letter: 0xFF for none or "B", 0x1FF for "9", 0x3FF
 // for "10", 0xFFFF for "W", 0xFF for any other text.
 DWORD GetDataMask(const std::string& letter);
@@ -45,95 +45,95 @@ class CBatchInterpreter {
 
   // Tokenizes one logical line (trimmed by the caller) and runs it; TRUE
   // on success. A successful command is followed by a pause of 10 ms.
-  bool ExecuteLine(const std::string& line);
+  [[nodiscard]] bool ExecuteLine(const std::string& line);
   // No jump pending, abort flag clear.
   void ResetGotoLabel();
 
   // Read by the script window after each line.
-  bool AbortRequested() const { return m_abort != 0; }
-  bool HasGotoLabel() const;
+  [[nodiscard]] bool AbortRequested() const { return m_abort != 0; }
+  [[nodiscard]] bool HasGotoLabel() const;
   const std::string& GotoLabel() const { return m_gotoLabel; }
   int RawReplyTimeout() const { return m_rawReplyTimeout; }
   // TRUE once QT ran (the application is ending).
-  bool QuitRequested() const { return m_quitRequested; }
+  [[nodiscard]] bool QuitRequested() const { return m_quitRequested; }
 
   int m_abort = 0;                          // set by PAUSE answered with Esc
   std::string m_gotoLabel = kNoGotoLabel;   // label named by the last GOTO
   int m_rawReplyTimeout = kDefaultRawReplyTimeout;
 
  private:
-  bool Dispatch_(std::vector<std::string>& tokens);
-  bool CheckArgCount(WORD code, const std::vector<std::string>& tokens);
+  [[nodiscard]] bool Dispatch_(std::vector<std::string>& tokens);
+  [[nodiscard]] bool CheckArgCount(WORD code, const std::vector<std::string>& tokens);
   void PadArgs(WORD code, std::vector<std::string>& tokens);
-  bool RunHandler_(WORD code, const std::vector<std::string>& args);
+  [[nodiscard]] bool RunHandler_(WORD code, const std::vector<std::string>& args);
   // The status and its text from the error table, "\n" appended.
   void SetScriptError_(DWORD status, const std::string& detail = "");
-  bool SetInvalidCommandError();  // 0xC000: the device has no such command
+  [[nodiscard]] bool SetInvalidCommandError();  // 0xC000: the device has no such command
   // 0xC00000, the text of 0xC000 written to the log at once.
-  bool LogRefusal_();
+  [[nodiscard]] bool LogRefusal_();
   // A failure whose text the handler logs itself; the text is also the
   // line's error text. FALSE.
-  bool LogFailure_(const std::string& text);
+  [[nodiscard]] bool LogFailure_(const std::string& text);
 
   // Shared argument rules.
   int Area_(const std::string& text) const;
-  bool ParseAreaArgument(const std::string& text, int& area);
+  [[nodiscard]] bool ParseAreaArgument(const std::string& text, int& area);
   DWORD GetAreaStart(int area) const;
   DWORD GetAreaEnd(int area) const;
   // Hexadecimal argument: empty gives the default; a text that is not
   // hexadecimal (a trailing "H" allowed) is 0xC001 and FALSE.
-  bool Hex_(const std::string& text, DWORD fallback, DWORD& value);
-  bool Decimal_(const std::string& text, DWORD fallback, DWORD& value);
+  [[nodiscard]] bool Hex_(const std::string& text, DWORD fallback, DWORD& value);
+  [[nodiscard]] bool Decimal_(const std::string& text, DWORD fallback, DWORD& value);
   std::string CompletePath_(const std::string& name) const;
 
   // Handlers.
-  bool FlashCommand_(WORD code, const std::vector<std::string>& args);
-  bool Blank_(const std::vector<std::string>& args);
-  bool ShortCommand_(WORD code, const std::vector<std::string>& args);
-  bool DeviceMacro_(const std::vector<std::string>& args);
-  bool Erase_(const std::vector<std::string>& args);
-  bool BlockSet_(const std::vector<std::string>& args, bool bpSet);
-  bool BootRead_(const std::vector<std::string>& args);
-  bool BootDownload_(const std::vector<std::string>& args);
-  bool DeviceMemset_(const std::vector<std::string>& args);
-  bool DeviceMemread_(const std::vector<std::string>& args);
-  bool CrcSumRead_(const std::vector<std::string>& args);
-  bool DeviceEntry_(const std::vector<std::string>& args, DWORD mode);
-  bool InitVolt_(const std::vector<std::string>& args);
-  bool InitPnc_(const std::vector<std::string>& args);
-  bool DeviceEntryOn_();
-  bool DeviceEntryOff_();
-  bool PinContact_();
-  bool Versions_();
-  bool Debug_(WORD code, const std::vector<std::string>& args);
-  bool RamCommand_(WORD code, const std::vector<std::string>& args);
-  bool MemoryWrite_(const std::vector<std::string>& args);
-  bool MemoryRead_(const std::vector<std::string>& args);
-  bool Dump_(const std::vector<std::string>& args);
-  bool Download_(const std::vector<std::string>& args);
-  bool Upload_(const std::vector<std::string>& args);
-  bool Init_(const std::vector<std::string>& args);
-  bool Logon_(const std::vector<std::string>& args, bool stamp);
-  bool Logoff_(bool stamp);
-  bool Pause_();
-  bool Goto_(const std::vector<std::string>& args);
-  bool SetTimeout_(const std::vector<std::string>& args);
-  bool RawFrame_(const std::string& line);
-  bool BlankType_(const std::string& text);
-  bool VerifyType_(const std::string& text);
-  bool SumVerify_(const std::vector<std::string>& args);
-  bool BootVersion_();
-  bool ReadProtectWrite_();
-  bool BpProtectSet_();
-  bool TResetHiZ_();
-  bool ErrorMode_(WORD code);
-  bool QuitOnErrorMode_();
-  bool TimeMode_(WORD code);
-  bool DeviceCheckMode_(WORD code);
-  bool DumpWindow_(WORD code);
-  bool Quit_();
+  [[nodiscard]] bool FlashCommand_(WORD code, const std::vector<std::string>& args);
+  [[nodiscard]] bool Blank_(const std::vector<std::string>& args);
+  [[nodiscard]] bool ShortCommand_(WORD code, const std::vector<std::string>& args);
+  [[nodiscard]] bool DeviceMacro_(const std::vector<std::string>& args);
+  [[nodiscard]] bool Erase_(const std::vector<std::string>& args);
+  [[nodiscard]] bool BlockSet_(const std::vector<std::string>& args, bool bpSet);
+  [[nodiscard]] bool BootRead_(const std::vector<std::string>& args);
+  [[nodiscard]] bool BootDownload_(const std::vector<std::string>& args);
+  [[nodiscard]] bool DeviceMemset_(const std::vector<std::string>& args);
+  [[nodiscard]] bool DeviceMemread_(const std::vector<std::string>& args);
+  [[nodiscard]] bool CrcSumRead_(const std::vector<std::string>& args);
+  [[nodiscard]] bool DeviceEntry_(const std::vector<std::string>& args, DWORD mode);
+  [[nodiscard]] bool InitVolt_(const std::vector<std::string>& args);
+  [[nodiscard]] bool InitPnc_(const std::vector<std::string>& args);
+  [[nodiscard]] bool DeviceEntryOn_();
+  [[nodiscard]] bool DeviceEntryOff_();
+  [[nodiscard]] bool PinContact_();
+  [[nodiscard]] bool Versions_();
+  [[nodiscard]] bool Debug_(WORD code, const std::vector<std::string>& args);
+  [[nodiscard]] bool RamCommand_(WORD code, const std::vector<std::string>& args);
+  [[nodiscard]] bool MemoryWrite_(const std::vector<std::string>& args);
+  [[nodiscard]] bool MemoryRead_(const std::vector<std::string>& args);
+  [[nodiscard]] bool Dump_(const std::vector<std::string>& args);
+  [[nodiscard]] bool Download_(const std::vector<std::string>& args);
+  [[nodiscard]] bool Upload_(const std::vector<std::string>& args);
+  [[nodiscard]] bool Init_(const std::vector<std::string>& args);
+  [[nodiscard]] bool Logon_(const std::vector<std::string>& args, bool stamp);
+  [[nodiscard]] bool Logoff_(bool stamp);
+  [[nodiscard]] bool Pause_();
+  [[nodiscard]] bool Goto_(const std::vector<std::string>& args);
+  [[nodiscard]] bool SetTimeout_(const std::vector<std::string>& args);
+  [[nodiscard]] bool RawFrame_(const std::string& line);
+  [[nodiscard]] bool BlankType_(const std::string& text);
+  [[nodiscard]] bool VerifyType_(const std::string& text);
+  [[nodiscard]] bool SumVerify_(const std::vector<std::string>& args);
+  [[nodiscard]] bool BootVersion_();
+  [[nodiscard]] bool ReadProtectWrite_();
+  [[nodiscard]] bool BpProtectSet_();
+  [[nodiscard]] bool TResetHiZ_();
+  [[nodiscard]] bool ErrorMode_(WORD code);
+  [[nodiscard]] bool QuitOnErrorMode_();
+  [[nodiscard]] bool TimeMode_(WORD code);
+  [[nodiscard]] bool DeviceCheckMode_(WORD code);
+  [[nodiscard]] bool DumpWindow_(WORD code);
+  [[nodiscard]] bool Quit_();
   // Walk address of MEMORY WRITE / READ: a value, "+", "-" or empty.
-  bool WalkAddress_(const std::string& text, DWORD unit, DWORD& address);
+  [[nodiscard]] bool WalkAddress_(const std::string& text, DWORD unit, DWORD& address);
   // The data width of the selected device's cells: 9 or 10 bits, else 0.
   int CellBits_() const;
 

@@ -30,4 +30,4 @@ extern const ScriptFormCommand ScriptFormCommands[kScriptFormCommandCount];
 
 // The form code of a menu command (32858 inserts as 32809 does, 32808 asks
 // for 0x0031, which has no form); FALSE for any other id.
-bool ScriptFormCodeOf(DWORD id, WORD& code);
+[[nodiscard]] bool ScriptFormCodeOf(DWORD id, WORD& code);

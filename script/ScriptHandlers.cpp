@@ -17,7 +17,6 @@ namespace sc = script_code;
 
 namespace {
 
-constexpr DWORD kStatusBadRawFrame = 0x2004;  // the link's parameter error
 constexpr std::size_t kRawFrameBuffer = 300;
 
 const char* EnableText(bool on) { return on ? "Enable" : "Disable"; }
@@ -365,7 +364,7 @@ bool CBatchInterpreter::Erase_(const std::vector<std::string>& args) {
     request = CEraseBlock();
     request.area = area;
     request.eraseTypeName = "NONE";
-    m_doc.m_link.m_status = kScriptNoEraseBlock;
+    m_doc.m_link.m_status = kStatusAddressNotCorrect;
   }
   return m_doc.Erase(request, true);
 }
@@ -710,7 +709,7 @@ bool CBatchInterpreter::RawFrame_(const std::string& line) {
   CProgrammerLink& link = m_doc.m_link;
   const std::string frame = line.substr(0, std::min(line.size(), kRawFrameBuffer - 1));
   if (!IsRawFrameForm(line)) {
-    link.m_status = kStatusBadRawFrame;
+    link.m_status = kStatusEndBelowStart;
     theLogMessage.FormatError(link.m_status);
     m_doc.OutputLog(">" + frame, true);
     m_doc.OutputLogMessage(true);

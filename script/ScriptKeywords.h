@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "link/LinkStatus.h"
 #include "platform/Types.h"
 
 // One row of the keyword table. Several spellings share one code; every row
@@ -111,15 +112,6 @@ inline constexpr WORD kDumpWindowOff = 0xB016;
 inline constexpr WORD kDumpWindowOn = 0xB017;
 }  // namespace script_code
 
-// Script error statuses. The first three are plain statuses whose text the
-// script window writes; the last two are in the shifted form of the
-// document's operations, whose text reaches the log another way.
-inline constexpr DWORD kScriptInvalidCommand = 0xC000;   // " The invalid command is appointed."
-inline constexpr DWORD kScriptBadArgument = 0xC001;      // " Argument is unjust."
-inline constexpr DWORD kScriptEntryCompleted = 0xC007;   // " Entry %s is completed."
-inline constexpr DWORD kScriptRefused = 0xC00000;        // text of 0xC000, logged at once
-inline constexpr DWORD kScriptNoEraseBlock = 0xC00400;   // " The address appointment is not correct."
-
 // Splits one logical line into tokens: token 0 the keyword, then the
 // arguments, each trimmed. A line in parentheses gives "(" and the whole
 // line unchanged. An empty line gives no token; a trailing comma gives one
@@ -129,7 +121,7 @@ void TokenizeScriptLine(std::string_view line, std::vector<std::string>& tokens)
 // The code of a keyword (whole text, any case; the first matching row);
 // a token beginning with ";" is a comment and one beginning with ":" a
 // label, whatever follows. FALSE when no row matches.
-bool LookupKeyword(std::string_view token, WORD& code);
+[[nodiscard]] bool LookupKeyword(std::string_view token, WORD& code);
 
 // The argument count of the last row carrying the code (0 when none does).
 int ArgumentCountOf(WORD code);

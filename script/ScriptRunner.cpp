@@ -12,7 +12,7 @@ namespace {
 // Exit status of an unattended run that failed.
 constexpr int kFailedRunExitCode = 1;
 
-bool IsScriptError(DWORD status) { return status >= 0xC000 && status <= 0xC0FF; }
+bool IsScriptError(DWORD status) { return HasStatusClass(status, kScriptInvalidCommand); }
 
 }  // namespace
 
@@ -99,7 +99,7 @@ void CScriptRunner::Run(int fromLine) {
 }
 
 int CScriptRunner::Step(int line) {
-  ExecuteLineAt(line);
+  (void)ExecuteLineAt(line);  // the line's status word decides what follows
   int next = NextLine(line);
   if (next < 0) {
     const std::string text = MissingLabelText(m_interpreter.GotoLabel());

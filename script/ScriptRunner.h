@@ -41,7 +41,7 @@ class CScriptRunner {
 
   // Reads, logs and runs one line; TRUE on success (an empty line succeeds
   // without running anything).
-  bool ExecuteLineAt(int line);
+  [[nodiscard]] bool ExecuteLineAt(int line);
   // The line that follows `line` by the goto rule: line + 1, or the line
   // after the label named by the last GOTO; -1 when that label is missing.
   int NextLine(int line);
@@ -57,7 +57,7 @@ class CScriptRunner {
   int Step(int line);
 
   void RequestStop() { m_stopRequest = true; }
-  bool IsRunning() const { return m_running; }
+  [[nodiscard]] bool IsRunning() const { return m_running; }
 
  private:
   // Logs the text, shows it as the run's error and, in quit-on-error mode,

@@ -93,9 +93,9 @@ void SaveTVddSettings(const std::string& unitName, const std::string& deviceName
 // --- Clock Timing -----------------------------------------------------------------
 
 void ResetClockTimingSettings() {
-  CurrentSettings.clockTimingBps = 3;
+  CurrentSettings.clockTimingBps = kDefaultClockTimingBps;
   CurrentSettings.clockTimingHL = 0;
-  CurrentSettings.uartBps = 95;
+  CurrentSettings.uartBps = kDefaultUartBps;
 }
 
 void LoadClockTimingSettings(const std::string& unitName, const std::string& deviceName) {
@@ -119,7 +119,7 @@ void SaveClockTimingSettings(const std::string& unitName, const std::string& dev
 
 void ResetGbdSettings() {
   CurrentSettings.gbdClockType = 0;
-  CurrentSettings.gbdUartBps = 96;
+  CurrentSettings.gbdUartBps = kDefaultGbdUartBps;
   CurrentSettings.gbdClockMode = 0;
   CurrentSettings.gbdInputClock = 0;
   CurrentSettings.gbdMultiplierNumber = 0;
@@ -156,7 +156,7 @@ void SaveGbdSettings(const std::string& unitName, const std::string& deviceName)
 
 void ResetIdSettings() {
   CurrentSettings.idStartAddr.clear();
-  CurrentSettings.idInputFormat = 1;
+  CurrentSettings.idInputFormat = kDefaultIdInputFormat;
   CurrentSettings.defaultIdCode = 0;
   CurrentSettings.idAutoCheck = 0;
 }
@@ -354,8 +354,8 @@ void SaveChecksumProgramAddressSettings(const std::string& unitName,
 void ResetComIfSettings() {
   CurrentSettings.ifType = kNone;
   CurrentSettings.isRs232c = 0;
-  CurrentSettings.comPort = 1;
-  CurrentSettings.baudRate = 9600;
+  CurrentSettings.comPort = kDefaultComPort;
+  CurrentSettings.baudRate = kDefaultBaudRate;
 }
 
 void LoadComIfSettings() {
@@ -523,8 +523,8 @@ void SaveSoundSettings() {
 
 void ResetMemoryCountSettings() {
   MemoryCountSettings& m = CurrentSettings.memoryCount;
-  m.dataLength = 32;
-  m.method = 10;
+  m.dataLength = kDefaultMemoryCountDataLength;
+  m.method = kDefaultMemoryCountMethod;
   m.addressD31_24 = 0;
   m.addressD23_16 = 1;
   m.addressD15_8 = 2;

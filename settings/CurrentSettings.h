@@ -16,6 +16,7 @@
 
 #include "device/McuInfo.h"  // CommandCounts
 #include "platform/Types.h"
+#include "settings/SettingsConstants.h"
 
 // Memory counter of the device macro.
 struct MemoryCountSettings {
@@ -47,13 +48,13 @@ struct CurrentSettingsRecord {
   BYTE tvddVoltage = 0;      // "T_VDD Voltage"
 
   // Clock Timing group.
-  BYTE clockTimingBps = 3;  // "Clock Timing Bps"
+  BYTE clockTimingBps = kDefaultClockTimingBps;  // "Clock Timing Bps"
   int clockTimingHL = 0;    // "Clock Timing H/L"
-  BYTE uartBps = 95;        // "Uart Bps"
+  BYTE uartBps = kDefaultUartBps;  // "Uart Bps"
 
   // GBD group (generic boot device).
   int gbdClockType = 0;               // "GBD Clock Type"
-  WORD gbdUartBps = 96;               // "GBD Uart Bps"
+  WORD gbdUartBps = kDefaultGbdUartBps;  // "GBD Uart Bps"
   BYTE gbdClockMode = 0;              // "GBD Clock Mode"
   int gbdInputClock = 0;              // "GBD Input Clock"
   BYTE gbdMultiplierNumber = 0;       // "GBD Multiplier Number"
@@ -65,7 +66,7 @@ struct CurrentSettingsRecord {
   // Not stored: the ID code entered in the environment or ID collation
   // dialog or read from an environment file; no group function touches it.
   std::string idCode;
-  int idInputFormat = 1;  // "ID Input Format"
+  int idInputFormat = kDefaultIdInputFormat;  // "ID Input Format"
   int defaultIdCode = 0;  // "Default ID Code"
   int idAutoCheck = 0;    // "ID Auto check"
 
@@ -105,8 +106,8 @@ struct CurrentSettingsRecord {
   // Com I/F group (section "COM I/F").
   std::string ifType = "NONE";  // "I/F Type" as read
   int isRs232c = 0;             // BOOL: "I/F Type" is RS-232C (else USB)
-  int comPort = 1;              // "Com Port"
-  int baudRate = 9600;          // "Baud Rate"
+  int comPort = kDefaultComPort;    // "Com Port"
+  int baudRate = kDefaultBaudRate;  // "Baud Rate"
 
   // Script group (section "Script Setting").
   std::string workFolder = "NONE";  // "Work folder"

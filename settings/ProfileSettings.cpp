@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Strings.h"
+#include "settings/SettingsConstants.h"
 
 namespace {
 
@@ -55,9 +56,9 @@ constexpr IntKey kMcuClock{"Mcu Clock", 0};
 // Device section: target voltage and clocks.
 constexpr IntKey kTVddInOutputType{"T_VDD In/Output Type", 0};
 constexpr IntKey kTVddVoltage{"T_VDD Voltage", 0};
-constexpr IntKey kClockTimingBps{"Clock Timing Bps", 3};
+constexpr IntKey kClockTimingBps{"Clock Timing Bps", kDefaultClockTimingBps};
 constexpr IntKey kClockTimingHL{"Clock Timing H/L", 0};
-constexpr IntKey kUartBps{"Uart Bps", 95};
+constexpr IntKey kUartBps{"Uart Bps", kDefaultUartBps};
 
 // Device section: generic boot device.
 constexpr IntKey kGBDClockMode{"GBD Clock Mode", 0};
@@ -70,7 +71,7 @@ constexpr HexKey kGBDPeripheralMultiplier{"GBD Peripheral Multiplier", kNone, "%
 
 // Device section: ID collation and ROM protection.
 constexpr TextKey kIDStartAddr{"ID Start Addr", kNone};
-constexpr IntKey kIDInputFormat{"ID Input Format", 1};
+constexpr IntKey kIDInputFormat{"ID Input Format", kDefaultIdInputFormat};
 constexpr IntKey kDefaultIDCode{"Default ID Code", 0};
 constexpr IntKey kIDAutoCheck{"ID Auto check", 0};
 constexpr IntKey kROMProtectType{"ROM Protect type", 0};
@@ -106,8 +107,8 @@ constexpr TextKey kBootReadComAddr{"BOOT\tRead Com Addr", kNone};
 constexpr TextKey kChecksumProgramAddr{"Checksum Program Addr", kNone};
 
 // Device section: memory counter.
-constexpr IntKey kMemoryCountDataLength{"Memory count data length", 32};
-constexpr IntKey kMemoryCountMethod{"Memory count method", 10};
+constexpr IntKey kMemoryCountDataLength{"Memory count data length", kDefaultMemoryCountDataLength};
+constexpr IntKey kMemoryCountMethod{"Memory count method", kDefaultMemoryCountMethod};
 constexpr TextKey kMemoryCountDataD31_24{"Memory count data(D31-24)", "00000000-00"};
 constexpr TextKey kMemoryCountDataD23_16{"Memory count data(D23-16)", "00000001-00"};
 constexpr TextKey kMemoryCountDataD15_8{"Memory count data(D15-8)", "00000002-00"};
@@ -133,8 +134,8 @@ constexpr char kCountDefault[] = "00000000";
 
 // Fixed sections.
 constexpr TextKey kIfType{"I/F Type", kNone};
-constexpr IntKey kComPort{"Com Port", 1};
-constexpr IntKey kBaudRate{"Baud Rate", 9600};
+constexpr IntKey kComPort{"Com Port", kDefaultComPort};
+constexpr IntKey kBaudRate{"Baud Rate", kDefaultBaudRate};
 constexpr TextKey kWorkFolder{"Work folder", kNone};
 constexpr IntKey kErrorProcess{"Error Process", 0};
 constexpr IntKey kInputParameterSave{"Input Parameter Save", 0};

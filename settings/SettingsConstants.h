@@ -1,5 +1,6 @@
 #pragma once
 // Named constants of the settings layer that other layers compare against.
+#include "platform/Types.h"
 
 // The word every caller hands to CProfileSettings::Instance; the main frame
 // also uses it as the name prefix of the control-bar state sections
@@ -15,3 +16,10 @@ inline constexpr char AllEraseIdCode[] = "414C6552415345";
 // speeds that "Baud Rate" may hold (those the programmer is offered).
 inline constexpr int kLastComPort = 9;
 inline constexpr int kHostLineSpeeds[] = {9600, 19200, 38400, 57600, 115200};
+
+// Defaults of settings kept by the settings in force only (the store's
+// default of the key and the record's start-up and reset value).
+inline constexpr int kDefaultComPort = 1;                  // "Com Port"
+inline constexpr int kDefaultIdInputFormat = 1;            // "ID Input Format": hexadecimal digits
+inline constexpr BYTE kDefaultMemoryCountDataLength = 32;  // "Memory count data length"
+inline constexpr BYTE kDefaultMemoryCountMethod = 10;      // "Memory count method": decimal

@@ -24,8 +24,9 @@ std::map<int, std::string> BuildAboutTexts(const CMcuInfo& info) {
 
 CAboutDlg::CAboutDlg(CWinKVZDoc& document, QWidget* parent) : QDialog(parent) {
   setWindowTitle(ui::ToQt(kAboutCaption));
-  document.ReadSystemVersion();
-  document.ReadMonitorVersion();
+  // Versions that cannot be read show as the device information holds them.
+  (void)document.ReadSystemVersion();
+  (void)document.ReadMonitorVersion();
   const std::map<int, std::string> texts = BuildAboutTexts(document.m_mcuInfo);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(18, 18, 18, 12);

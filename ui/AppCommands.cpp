@@ -1,13 +1,13 @@
 // The application's commands: the handler map, the enable state of every
 // menu item and toolbar button, and the handlers of the application's own
 // commands (options, windows, Environment and Offset setting, About, Exit).
-#include <cstdlib>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "link/LinkStatus.h"
 #include "operations/WinKVZDoc.h"
+#include "platform/Strings.h"
 #include "settings/CurrentSettings.h"
 #include "ui/AboutDlg.h"
 #include "ui/ChildFrame.h"
@@ -28,9 +28,7 @@ CommandHandler OnInfo(void (*toggle)(CMcuInfo&)) {
 
 // An offset text of the settings in force as a number (hexadecimal, read as
 // far as it goes).
-DWORD HexOf(const std::string& text) {
-  return static_cast<DWORD>(std::strtoul(text.c_str(), nullptr, 16));
-}
+DWORD HexOf(const std::string& text) { return platform::ParseHex32(text); }
 
 }  // namespace
 
@@ -111,30 +109,32 @@ bool CWinKVZApp::OnCommand(DWORD id) {
 
 void CWinKVZApp::OnWindowCommand_(ViewKind kind) {
   if (ActivateViewWindow(kind)) return;
-  if (const CCommandDocTemplate* t = TemplateOf(kind)) OpenViewWindow(*t, false);
+  if (const CCommandDocTemplate* t = TemplateOf(kind))
+    (void)OpenViewWindow(*t, false);  // a window that cannot open leaves the others as they are
 }
 
 void CWinKVZApp::OnDumpWindow_() {
   // The script's dump window commands may ask that this command only close.
   if (IsViewOpen(ViewKind::kMemory) || m_document->m_mcuInfo.closeDumpRequest == 1) {
-    CloseViewWindow(ViewKind::kMemory);
+    (void)CloseViewWindow(ViewKind::kMemory);  // none open: nothing to close
     return;
   }
-  if (const CCommandDocTemplate* t = TemplateOf(ViewKind::kMemory)) OpenViewWindow(*t, true);
+  if (const CCommandDocTemplate* t = TemplateOf(ViewKind::kMemory))
+    (void)OpenViewWindow(*t, true);  // as above
 }
 
 EnvironmentStep ClassifyEnvironmentStatus(DWORD status) {
-  const DWORD statusClass = status >> 8;
+  const DWORD statusClass = StatusClass(status);
   if (statusClass == 0x3000 || statusClass == 0xF000 || statusClass == 0xF003)
     return EnvironmentStep::kAgain;
-  if (statusClass == (kStatusCancelled >> 8)) return EnvironmentStep::kCancelled;
+  if (HasStatusClass(status, kStatusCancelled)) return EnvironmentStep::kCancelled;
   return EnvironmentStep::kDone;
 }
 
 void CWinKVZApp::OnEnvironment_() {
   EnvironmentStep step = EnvironmentStep::kAgain;
   while (step == EnvironmentStep::kAgain) {
-    m_document->InitialSetting(true);
+    (void)m_document->InitialSetting(true);  // the status word decides below
     if (m_document->m_firmwareUpdateTried) break;
     step = ClassifyEnvironmentStatus(m_document->GetStatus());
   }

@@ -24,7 +24,7 @@ bool CAppDocumentUi::IsLogWindowOpen() { return m_app.IsViewOpen(ViewKind::kLog)
 
 bool CAppDocumentUi::OpenLogWindow() {
   if (!m_app.GetMainFrame()) return false;
-  m_app.OnCommand(ID_LOG_WINDOW);
+  (void)m_app.OnCommand(ID_LOG_WINDOW);  // whether it opened is asked next
   return m_app.IsViewOpen(ViewKind::kLog);
 }
 

@@ -16,18 +16,18 @@ class CAppDocumentUi : public ILogWindow,
   explicit CAppDocumentUi(CWinKVZApp& app) : m_app(app) {}
 
   // ---- ILogWindow ----
-  bool IsLogWindowOpen() override;
+  [[nodiscard]] bool IsLogWindowOpen() override;
   // The "Log Window" command, run at once on the main window; FALSE while
   // there is no main window.
-  bool OpenLogWindow() override;
+  [[nodiscard]] bool OpenLogWindow() override;
   void AppendLogText(const std::string& text) override;
   void LogFileChanged(const std::string& path) override;
-  bool ChooseLogFile(std::string& path) override;
+  [[nodiscard]] bool ChooseLogFile(std::string& path) override;
 
   // ---- IMessageBoxes ----
   void ShowMessageBox(const std::string& text, const std::string& caption,
                       MessageIcon icon) override;
-  bool AskYesNo(const std::string& text, const std::string& caption) override;
+  [[nodiscard]] bool AskYesNo(const std::string& text, const std::string& caption) override;
 
   // ---- IWaitCursor ----
   void BeginWaitCursor() override;
@@ -48,7 +48,7 @@ class CAppDocumentUi : public ILogWindow,
   // TRUE while a job holds its window, that is while the job may let the
   // events run in the middle of a programmer command: no window may talk
   // to the programmer from an event then.
-  static bool JobRunning();
+  [[nodiscard]] static bool JobRunning();
 
  private:
   CWinKVZApp& m_app;

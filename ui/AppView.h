@@ -20,7 +20,7 @@ class IAppView {
   virtual void OnUpdate(int hint) { (void)hint; }
   // `closing` (its frame or the main window) is about to close: FALSE keeps
   // it open (unsaved text, or a run that has to end first).
-  virtual bool QueryClose(QWidget* closing) {
+  [[nodiscard]] virtual bool QueryClose(QWidget* closing) {
     (void)closing;
     return true;
   }

@@ -168,7 +168,7 @@ bool CBatchView::QueryClose(QWidget* closing) {
     // line is rejected); the close follows then.
     m_runner.RequestStop();
     m_closeAfterRun = closing;
-    CWinKVZApp::CancelModalWindow();
+    (void)CWinKVZApp::CancelModalWindow();  // none may be open
     return false;
   }
   return PromptSave();
@@ -226,7 +226,7 @@ void CBatchView::OnDumpWindow() {
   if (!app) return;
   // ON with the window already open leaves it as it is.
   if (m_document.m_mcuInfo.closeDumpRequest == 0 && app->IsViewOpen(ViewKind::kMemory)) return;
-  app->OnCommand(ID_DUMP_WINDOW);
+  (void)app->OnCommand(ID_DUMP_WINDOW);  // disabled: nothing happens, as from the menu
 }
 
 void CBatchView::ReportQuitError(const std::string& text) {
@@ -246,7 +246,7 @@ bool CBatchView::OnViewCommand(DWORD id) {
   switch (id) {
     case ID_SCRIPT_OPEN: OnScriptOpen(); break;
     case ID_SCRIPT_CLOSE: OnScriptClose(); break;
-    case ID_FILE_SAVE: OnFileSave(); break;
+    case ID_FILE_SAVE: (void)OnFileSave(); break;  // a failure has shown its box
     case ID_SCRIPT_RUN: OnRun(); break;
     case ID_SCRIPT_STEP: OnStep(); break;
     case ID_SCRIPT_RESTART: OnRestart(); break;

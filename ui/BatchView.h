@@ -43,7 +43,7 @@ namespace ui {
 int WaitForScriptKey(QWidget* parent);
 // FALSE on the platforms without a display (offscreen, minimal), where
 // PAUSE goes on as after Enter.
-bool HasDisplay();
+[[nodiscard]] bool HasDisplay();
 using KeyWaitHandler = std::function<int()>;
 KeyWaitHandler SetKeyWaitHandler(KeyWaitHandler handler);
 }  // namespace ui
@@ -61,7 +61,7 @@ class CBatchView : public QPlainTextEdit,
   ViewKind Kind() const override { return ViewKind::kBatch; }
   QWidget* Widget() override { return this; }
   void OnInitialUpdate() override;
-  bool QueryClose(QWidget* closing) override;
+  [[nodiscard]] bool QueryClose(QWidget* closing) override;
   bool OnViewCommand(DWORD id) override;
   CommandUiState ViewCommandState(DWORD id) const override;
 
@@ -69,7 +69,7 @@ class CBatchView : public QPlainTextEdit,
   void OnScriptOpen();
   void OnScriptClose();
   // FALSE when the file could not be written (the editor keeps its text).
-  bool OnFileSave();
+  [[nodiscard]] bool OnFileSave();
   void OnRun();
   void OnStep();
   void OnRestart();
@@ -77,22 +77,22 @@ class CBatchView : public QPlainTextEdit,
   void InsertCommandForm(WORD code);
   // The Yes/No question about unsaved text; Yes saves. FALSE when the save
   // failed.
-  bool PromptSave();
+  [[nodiscard]] bool PromptSave();
 
   // Reads a script file into the editor; FALSE (with an "Error:" box) when
   // it cannot be read.
-  bool LoadScript(const std::string& path);
+  [[nodiscard]] bool LoadScript(const std::string& path);
   // Writes the editor's lines as a text file (CR LF), through a temporary
   // file and a rename.
-  bool SaveScript(const std::string& path);
+  [[nodiscard]] bool SaveScript(const std::string& path);
 
   // The context menu, its items enabled by the rules (shown by a right
   // click; tests take it directly).
   QMenu* BuildContextMenu();
 
-  bool IsRunning() const { return m_runner.IsRunning(); }
+  [[nodiscard]] bool IsRunning() const { return m_runner.IsRunning(); }
   const std::string& Path() const { return m_path; }
-  bool IsScriptOpen() const { return m_scriptOpen; }
+  [[nodiscard]] bool IsScriptOpen() const { return m_scriptOpen; }
   int CaretLine() const;
   void SetCaretLine(int line);
   // The frame's title: "Script : " + path, " *" while modified.
@@ -120,8 +120,8 @@ class CBatchView : public QPlainTextEdit,
   bool event(QEvent* event) override;
 
  private:
-  bool IsTextEmpty_() const;
-  bool FormEnabled_(DWORD id) const;
+  [[nodiscard]] bool IsTextEmpty_() const;
+  [[nodiscard]] bool FormEnabled_(DWORD id) const;
   // While a run lasts, the main window's commands that would disturb it
   // are disabled.
   void BlockMainCommands_(bool block);

@@ -228,7 +228,7 @@ void CChildFrame::FitToView() {
 void CChildFrame::OnDestroy() {
   if (m_destroying) return;
   m_destroying = true;
-  SavePlacement();
+  (void)SavePlacement();  // a maximized or minimized window keeps the placement saved before
   RemoveOpenWindow(m_windowCommandId);
   if (m_view) m_view->OnDestroyView();
 }

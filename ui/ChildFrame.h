@@ -45,7 +45,7 @@ class CChildFrame : public QMdiSubWindow {
   // Puts the view into the frame (the frame owns its widget), builds the
   // toolbar, sets the title and restores the saved placement; TRUE when
   // there was one.
-  bool Create(IAppView* view);
+  [[nodiscard]] bool Create(IAppView* view);
   IAppView* View() const { return m_view; }
   const FrameTraits& Traits() const { return m_traits; }
 
@@ -53,8 +53,8 @@ class CChildFrame : public QMdiSubWindow {
   void SetTitleText(const std::string& text);
   std::string Title() const;
 
-  bool RestorePlacement();
-  bool SavePlacement();
+  [[nodiscard]] bool RestorePlacement();
+  [[nodiscard]] bool SavePlacement();
 
   // After the view's initial update: a fixed-size frame takes the size of
   // its view's form.
@@ -70,7 +70,7 @@ class CChildFrame : public QMdiSubWindow {
   // The frame's end: saves the placement (neither maximized nor minimized),
   // leaves the open-window list and lets the view go. Runs once.
   void OnDestroy();
-  bool IsDestroying() const { return m_destroying; }
+  [[nodiscard]] bool IsDestroying() const { return m_destroying; }
 
   DWORD m_windowCommandId = 0;
 

@@ -34,7 +34,7 @@ class CommandHandlerMap {
   // Registers the handler of a menu id (never a twin's id); a second
   // registration replaces the first.
   void Add(DWORD id, CommandHandler handler) { m_handlers[id] = std::move(handler); }
-  bool Has(DWORD id) const { return m_handlers.count(id) != 0; }
+  [[nodiscard]] bool Has(DWORD id) const { return m_handlers.count(id) != 0; }
   // nullptr when the id has no handler.
   const CommandHandler* Find(DWORD id) const {
     const auto found = m_handlers.find(id);

@@ -45,7 +45,7 @@ CommandUiState EvaluateCommand(DWORD id, const CommandState& state);
 // New, Open, Save, the three print commands and the dump start address:
 // disabled at application level; the views that own them enable them while
 // they are active.
-bool IsViewOwnedCommand(DWORD id);
+[[nodiscard]] bool IsViewOwnedCommand(DWORD id);
 
 // The menu bar: popups in order, each a list of command ids (0 = separator).
 struct MenuPopup {

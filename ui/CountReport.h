@@ -37,7 +37,7 @@ inline constexpr std::array<const char*, COUNT_KINDS> kCountRowNames = {
 // The selected device has the row's command: Erase needs the Erase
 // command, Read, Blank and Verify the Read command section, Program the
 // Program command section.
-bool HasCountedCommand(const CMcuInfo& info, int row);
+[[nodiscard]] bool HasCountedCommand(const CMcuInfo& info, int row);
 
 // The text of every count field by id: decimal numbers, "-" for the rows
 // of commands the device lacks.
@@ -53,4 +53,5 @@ std::string CountReport(const CMcuInfo& info, const platform::LocalTime& now);
 // Writes the report to `path` (created or truncated) as a text file, each
 // line ending in CR LF. FALSE with the system's error text when the file
 // cannot be written.
-bool WriteCountReport(const std::string& path, const std::string& report, std::string& errorText);
+[[nodiscard]] bool WriteCountReport(const std::string& path, const std::string& report,
+                                    std::string& errorText);

@@ -29,7 +29,7 @@ class CDumpFormat {
   const DumpMode& Mode() const { return *m_mode; }
   int Units() const { return 16 / m_mode->bytesPerUnit; }
   const char* Header() const { return m_bigEndian ? m_mode->bigHeader : m_mode->littleHeader; }
-  bool BigEndian() const { return m_bigEndian; }
+  [[nodiscard]] bool BigEndian() const { return m_bigEndian; }
 
   // One string per unit of the 16 cells, then the ASCII string when the
   // mode has one.

@@ -31,7 +31,7 @@ void CLogView::OnInitialUpdate() {
 }
 
 void CLogView::OnDestroyView() {
-  if (m_document.IsLogFileOpen()) m_document.StopLogFile();
+  if (m_document.IsLogFileOpen()) (void)m_document.StopLogFile();  // a failure has shown its box
 }
 
 void CLogView::AppendText(const std::string& text) {
@@ -72,11 +72,11 @@ void CLogView::SetLogTitle(const std::string& path) {
 
 bool CLogView::OnViewCommand(DWORD id) {
   if (id == ID_LOGON) {
-    m_document.StartLogFile(true, "");
+    (void)m_document.StartLogFile(true, "");  // a failure has shown its box
     return true;
   }
   if (id == ID_LOGOFF) {
-    m_document.StopLogFile();
+    (void)m_document.StopLogFile();  // as above
     return true;
   }
   return false;

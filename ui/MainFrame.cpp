@@ -69,7 +69,8 @@ void CMainFrame::BuildMenus_() {
       action->setStatusTip(ui::ToQt(ToolTipOf(id)));  // the prompt while highlighted
       if (*command->shortcut) action->setShortcut(QKeySequence(ui::ToQt(command->shortcut)));
       action->setCheckable(command->checkable);
-      connect(action, &QAction::triggered, this, [this, id] { m_app.OnCommand(id); });
+      // A disabled command does nothing, as a disabled menu item.
+      connect(action, &QAction::triggered, this, [this, id] { (void)m_app.OnCommand(id); });
       m_menuActions[id] = action;
     }
   }
@@ -91,7 +92,8 @@ void CMainFrame::BuildToolBar_() {
     QAction* action = m_toolBar->addAction(ToolIcon(id), tip);
     action->setToolTip(tip);
     action->setStatusTip(tip);
-    connect(action, &QAction::triggered, this, [this, id] { m_app.OnCommand(id); });
+    connect(action, &QAction::triggered, this,
+            [this, id] { (void)m_app.OnCommand(id); });  // as above
     m_toolActions[id] = action;
   }
 }

@@ -30,7 +30,7 @@ class CMainFrame : public QMainWindow {
   // Creation: menus, toolbar, status bar, the saved placement (and, when
   // there is one, the toolbar state). The application's show command becomes
   // maximized for a frame saved maximized.
-  bool LoadFrame();
+  [[nodiscard]] bool LoadFrame();
   // Shows the frame with a show command of the placement record.
   void ShowWithCommand(int showCmd);
 
@@ -66,7 +66,7 @@ class CMainFrame : public QMainWindow {
   void BuildMenus_();
   void BuildToolBar_();
   void BuildStatusBar_();
-  bool RestorePlacement_();
+  [[nodiscard]] bool RestorePlacement_();
   void SavePlacement_();
   void SaveBarState_();
   void LoadBarState_();

@@ -63,7 +63,7 @@ CMemoryView::CMemoryView(CWinKVZDoc& document, QWidget* parent)
   connect(bar, &QScrollBar::sliderPressed, this, [this] { m_tracking = true; });
   connect(bar, &QScrollBar::sliderReleased, this, [this] {
     m_tracking = false;
-    FetchVisibleRows();
+    (void)FetchVisibleRows();  // a read error is reported there and closes the window
     viewport()->update();
   });
 }
@@ -104,14 +104,14 @@ void CMemoryView::OnInitialUpdate() {
 void CMemoryView::OnUpdate(int hint) {
   if (hint == HINT_RAM_CHANGED) {
     m_cache.Reset();
-    if (!m_closed) FetchVisibleRows();
+    if (!m_closed) (void)FetchVisibleRows();  // as above
     viewport()->update();
   } else if (hint == HINT_SETTING_CHANGED) {
     // Opened again for the device now chosen, once the hint has passed.
     QTimer::singleShot(0, qApp, [] {
       CWinKVZApp* app = CWinKVZApp::Get();
       if (!app || !app->CloseViewWindow(ViewKind::kMemory)) return;
-      app->OnCommand(ID_DUMP_WINDOW);
+      (void)app->OnCommand(ID_DUMP_WINDOW);  // disabled: nothing happens, as from the menu
     });
   }
 }
@@ -264,11 +264,11 @@ QString CMemoryView::AddressText(DWORD start) const {
 void CMemoryView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollRanges();
-  FetchVisibleRows();
+  (void)FetchVisibleRows();  // a read error is reported there
 }
 
 void CMemoryView::scrollContentsBy(int, int) {
-  FetchVisibleRows();
+  (void)FetchVisibleRows();  // as above
   viewport()->update();
 }
 
@@ -355,7 +355,7 @@ void CMemoryView::OpenSetRamData(DWORD address, int focusId) {
 void CMemoryView::OnDumpAddress() {
   CDumpAddressDlg dialog(m_document.m_mcuInfo, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  ScrollToAddress(dialog.ResultAddress());
+  (void)ScrollToAddress(dialog.ResultAddress());  // the dialog took only addresses in range
 }
 
 bool CMemoryView::OnViewCommand(DWORD id) {

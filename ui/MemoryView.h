@@ -55,7 +55,7 @@ class CMemoryView : public QAbstractScrollArea, public IAppView {
   int CharWidth() const { return m_charWidth; }
   // Makes the row of `address` the top row; FALSE (and a beep) when the
   // address is outside the range.
-  bool ScrollToAddress(DWORD address);
+  [[nodiscard]] bool ScrollToAddress(DWORD address);
   // The RAM address of the data cell at `point` of the viewport; nothing in
   // the header row, the address and ASCII columns and below the range.
   std::optional<DWORD> CellAt(const QPoint& point) const;
@@ -65,12 +65,12 @@ class CMemoryView : public QAbstractScrollArea, public IAppView {
   // `start`: the shown address while the offset dump view is on.
   QString AddressText(DWORD start) const;
   DWORD SelectedAddress() const { return m_selected; }
-  bool IsSelecting() const { return m_selecting; }
-  bool IsClosed() const { return m_closed; }
+  [[nodiscard]] bool IsSelecting() const { return m_selecting; }
+  [[nodiscard]] bool IsClosed() const { return m_closed; }
   CRamBlockCache& Cache() { return m_cache; }
   // Fills the cache with the rows that show; FALSE after a read error
   // (reported once, then the window closes).
-  bool FetchVisibleRows();
+  [[nodiscard]] bool FetchVisibleRows();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

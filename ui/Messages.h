@@ -28,7 +28,7 @@ void Beep();
 // A test's replacement below still receives it.
 using UnattendedLog = std::function<void(const std::string& text)>;
 void SetUnattended(bool unattended, UnattendedLog log = {});
-bool IsUnattended();
+[[nodiscard]] bool IsUnattended();
 // What an unattended run does with a box or a question.
 void ReportUnattended(const std::string& text, const std::string& caption);
 // Only the standard-error line of ReportUnattended (for a text that is in

@@ -9,7 +9,7 @@ namespace ui {
 // A modal question owned by the active window; TRUE for Yes. In an
 // unattended run (ui::SetUnattended) nothing is shown: the question is
 // reported and answered No.
-bool AskYesNo(const std::string& text, const std::string& caption);
+[[nodiscard]] bool AskYesNo(const std::string& text, const std::string& caption);
 
 // A replacement for tests; an empty function restores the real one.
 // Returns the replacement it displaces.

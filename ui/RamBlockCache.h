@@ -29,7 +29,7 @@ class CRamBlockCache {
   void SetReader(Reader reader) { m_reader = std::move(reader); }
 
   // The block from the cache or read; zeros and FALSE when it cannot be read.
-  bool GetBlock(DWORD start, DWORD end, WORD* cells);
+  [[nodiscard]] bool GetBlock(DWORD start, DWORD end, WORD* cells);
   // The last used entry holding start .. end; every such entry gains a hit.
   // nullptr when none does.
   const RamBlock* Find(DWORD start, DWORD end);

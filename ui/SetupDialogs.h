@@ -11,9 +11,9 @@ class CSetupDialogs : public ISetupDialogs {
  public:
   explicit CSetupDialogs(CWinKVZDoc& document) : m_document(document) {}
 
-  bool EditEnvironment(CMcuInfo& working) override;
+  [[nodiscard]] bool EditEnvironment(CMcuInfo& working) override;
   void EditOffsets() override;
-  bool RunFirmwareUpdate(CWinKVZDoc& document) override;
+  [[nodiscard]] bool RunFirmwareUpdate(CWinKVZDoc& document) override;
   std::unique_ptr<ITransferProgress> OpenMapFileDownload() override;
   // Every command dialog takes the selected device's defaults
   // (SetRamDialogDefaults).

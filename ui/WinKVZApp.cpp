@@ -82,10 +82,10 @@ WORD ParseStartFlags(const std::vector<std::string>& parameters) {
 }
 
 ConnectStep ClassifyStartupStatus(DWORD status) {
-  const DWORD statusClass = status >> 8;
+  const DWORD statusClass = StatusClass(status);
   if (statusClass == 0x00 || statusClass == 0x41 || statusClass == 0x82 || statusClass == 0x83)
     return ConnectStep::kConnected;
-  if (statusClass >= 0xB0 && statusClass <= 0xB7) return ConnectStep::kRetry;
+  if (IsLineFailure(status)) return ConnectStep::kRetry;
   return ConnectStep::kEnd;
 }
 
@@ -169,8 +169,9 @@ bool CWinKVZApp::InitInstance(const std::vector<std::string>& parameters) {
   m_mainFrame->ShowWithCommand(MainShowCommand(info.windowMode, m_nCmdShow));
 
   ResumeWindows();
-  OnCommand(ID_LOG_WINDOW);
-  if (IsScriptMode()) OnCommand(ID_SCRIPT_WINDOW);
+  // The window commands are always enabled.
+  (void)OnCommand(ID_LOG_WINDOW);
+  if (IsScriptMode()) (void)OnCommand(ID_SCRIPT_WINDOW);
   return true;
 }
 
@@ -182,11 +183,12 @@ bool CWinKVZApp::StartupConnect(bool interactive) {
   const bool openInterface = !platform::EqualsNoCase(CurrentSettings.ifType, "NONE");
   const int interfaceType = CurrentSettings.isRs232c ? 1 : 0;
   document.m_bPortOpen = false;
-  if (openInterface) document.OpenPort(interfaceType);
+  // A port that does not open fails the initial setting's first exchange.
+  if (openInterface) (void)document.OpenPort(interfaceType);
 
   int failures = 0;
   for (;;) {
-    document.InitialSetting(interactive);
+    (void)document.InitialSetting(interactive);  // its status word is read next
     const DWORD status = document.GetStatus();
     // A firmware update, whatever its outcome, ends the run; so does an end
     // asked for while a dialog was in front.
@@ -206,12 +208,12 @@ bool CWinKVZApp::StartupConnect(bool interactive) {
       // Without dialogs nobody can choose another interface: the interface of
       // the profile is opened again, a few times, and then the run ends.
       if (++failures < kScriptModeConnectAttempts) {
-        if (openInterface) document.OpenPort(interfaceType);
+        if (openInterface) (void)document.OpenPort(interfaceType);  // as above
         continue;
       }
     }
     // The initial setting shows nothing without dialogs: say why the run ends.
-    if (!interactive && !m_endRequested && (status >> 8) != (kStatusCancelled >> 8)) {
+    if (!interactive && !m_endRequested && !HasStatusClass(status, kStatusCancelled)) {
       const std::string text =
           theLogMessage.error.empty() ? ErrorTextOfStatus(status) : theLogMessage.error;
       ui::ShowMessageBox(text, kErrorCaption, MessageIcon::kError);
@@ -241,7 +243,7 @@ const CCommandDocTemplate* CWinKVZApp::TemplateOf(ViewKind kind) const {
 void CWinKVZApp::ResumeWindows() {
   std::vector<DWORD> ids;
   if (!LoadOpenWindowList(ids)) return;
-  for (DWORD id : ids) OnCommand(id);
+  for (DWORD id : ids) (void)OnCommand(id);  // a disabled window command opens nothing
 }
 
 // ---- Shut-down ----
@@ -249,7 +251,7 @@ void CWinKVZApp::ResumeWindows() {
 void CWinKVZApp::EndProcessing() {
   if (!m_document) return;
   m_document->LeaveDataPhase();  // else the programmer takes the next frame as data
-  m_document->ChangeBaudRate(9600);
+  (void)m_document->ChangeBaudRate(9600);  // the port closes whatever the rate
   m_document->ClosePort();
 }
 
@@ -292,7 +294,7 @@ void CWinKVZApp::EndDeviceEntry_() {
   // Whatever the programmer answers (the result goes to the log): the run
   // ends, and the programmer is handed back at 9600 baud after this.
   if (m_document && m_document->m_mcuInfo.deviceEntryOn == 1) {
-    m_document->DeviceEntryOff(true);
+    (void)m_document->DeviceEntryOff(true);  // the program ends: a failure is logged, no more
     m_document->m_mcuInfo.deviceEntryOn = 0;
   }
 }

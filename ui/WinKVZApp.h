@@ -57,7 +57,7 @@ inline constexpr int kScriptModeConnectAttempts = 3;
 
 // TRUE for a command-line parameter that asks for script mode: "SCRIPT" in
 // any case, after one leading "/" or "-".
-bool IsScriptSwitch(const std::string& parameter);
+[[nodiscard]] bool IsScriptSwitch(const std::string& parameter);
 // The start flags of the parameters after the program name.
 WORD ParseStartFlags(const std::vector<std::string>& parameters);
 
@@ -81,10 +81,10 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
   static CWinKVZApp* Get();
 
   // FALSE when the program is to end (ExitInstance still follows).
-  bool InitInstance(const std::vector<std::string>& parameters);
+  [[nodiscard]] bool InitInstance(const std::vector<std::string>& parameters);
   int ExitInstance();
 
-  bool StartupConnect(bool interactive);
+  [[nodiscard]] bool StartupConnect(bool interactive);
   // The end asked for from outside (a signal): a running script stops after
   // its line and every dialog in front is rejected; then Exit, after
   // switching a device still in entry off. During start-up the start-up
@@ -92,8 +92,8 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
   void RequestEnd();
   // Rejects the modal window in front (a dialog, a box); FALSE when there
   // is none.
-  static bool CancelModalWindow();
-  bool IsEndRequested() const { return m_endRequested; }
+  [[nodiscard]] static bool CancelModalWindow();
+  [[nodiscard]] bool IsEndRequested() const { return m_endRequested; }
   void EndProcessing();
   void RegisterDocTemplates();
   void ResumeWindows();
@@ -103,10 +103,10 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
   void ShowMessage(const std::string& text, bool box, const std::string& caption);
 
   // ---- Child windows by view kind ----
-  bool ActivateViewWindow(ViewKind kind);
-  bool IsViewOpen(ViewKind kind) const;
-  bool CloseViewWindow(ViewKind kind);
-  bool OpenViewWindow(const CCommandDocTemplate& docTemplate, bool acceptFiles);
+  [[nodiscard]] bool ActivateViewWindow(ViewKind kind);
+  [[nodiscard]] bool IsViewOpen(ViewKind kind) const;
+  [[nodiscard]] bool CloseViewWindow(ViewKind kind);
+  [[nodiscard]] bool OpenViewWindow(const CCommandDocTemplate& docTemplate, bool acceptFiles);
   // The first live view of the kind; nullptr when there is none.
   IAppView* FindView(ViewKind kind) const;
   CChildFrame* FindFrame(ViewKind kind) const;
@@ -115,8 +115,8 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
   // Runs the handler of a menu id or twin when the command is enabled;
   // FALSE when it did not run (disabled or unknown), as a disabled menu
   // item ignores the command.
-  bool OnCommand(DWORD id);
-  bool HasHandler(DWORD id) const;
+  [[nodiscard]] bool OnCommand(DWORD id);
+  [[nodiscard]] bool HasHandler(DWORD id) const;
   // The item's state: its rule, disabled when it has no handler. The
   // commands that views own (IsViewOwnedCommand) are disabled unless the
   // active view enables them, and run in that view.
@@ -146,8 +146,8 @@ class CWinKVZApp : public CWinKVZAppSettings, public IErrorTextSink {
   CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
   const std::vector<CCommandDocTemplate>& Templates() const { return m_templates; }
   const CCommandDocTemplate* TemplateOf(ViewKind kind) const;
-  bool IsScriptMode() const { return (m_startFlags & kStartFlagScriptMode) != 0; }
-  bool HoldsMutex() const { return m_mutex.IsHeld(); }
+  [[nodiscard]] bool IsScriptMode() const { return (m_startFlags & kStartFlagScriptMode) != 0; }
+  [[nodiscard]] bool HoldsMutex() const { return m_mutex.IsHeld(); }
 
   // ---- IErrorTextSink ----
   void SetErrorText(const std::string& text) override { m_errorText = text; }

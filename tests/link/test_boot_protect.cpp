@@ -145,7 +145,7 @@ TEST_F(BootCommands, AFailedRamWriteSendsNoDownloadCommand) {
     DWORD leftStatus;  // what the download job leaves in the link
     DWORD status;
   };
-  for (const Case& c : {Case{0, CProgrammerLink::kStatusBootSumMismatch}, Case{0x1400, 0x1400}}) {
+  for (const Case& c : {Case{0, kStatusBootSumMismatch}, Case{0x1400, 0x1400}}) {
     host_.download = [&](const std::string&, DWORD) {
       link_.m_status = c.leftStatus;
       return false;

@@ -177,7 +177,7 @@ TEST_P(Transfer, AFailedOrCancelledUploadKeepsTheOldFile) {
     if (job.eventRuns == 2) job.cancel = true;
   };
   EXPECT_FALSE(Upload(path, 0x3, 0x0FFF, 0, CHexUpload::kMotorola, &ui));
-  EXPECT_EQ(emu.link.m_status, kStatusJobCancelled);
+  EXPECT_EQ(emu.link.m_status, kStatusNotExecuted);
   EXPECT_NE(theLogMessage.text.find(CCancelableOperation::kCancelledText), std::string::npos)
       << theLogMessage.text;
   ASSERT_EQ(ui.jobs.size(), 1u);
@@ -201,7 +201,7 @@ TEST_P(Transfer, ALongUploadLetsTheWindowRunAndCancelHolds) {
   test_support::FakeDocumentUi ui;
   ui.whileJobRuns = [](test_support::FakeDocumentUi::Job& job) { job.cancel = true; };
   EXPECT_FALSE(Upload(path, 0x0, 0x1FFFF, 0, CHexUpload::kMotorola, &ui));
-  EXPECT_EQ(emu.link.m_status, kStatusJobCancelled);
+  EXPECT_EQ(emu.link.m_status, kStatusNotExecuted);
   ASSERT_EQ(ui.jobs.size(), 1u);
   EXPECT_EQ(ui.jobs[0]->eventRuns, 1);
   EXPECT_EQ(ui.jobs[0]->closedAgain, 0);
@@ -226,7 +226,7 @@ TEST_P(Transfer, ACancelledDownloadStopsAfterTheCurrentBlock) {
   test_support::FakeDocumentUi ui;
   ui.whileJobRuns = [](test_support::FakeDocumentUi::Job& job) { job.cancel = true; };
   EXPECT_FALSE(Download(path, 0, &ui));
-  EXPECT_EQ(emu.link.m_status, kStatusJobCancelled);
+  EXPECT_EQ(emu.link.m_status, kStatusNotExecuted);
   EXPECT_NE(theLogMessage.text.find(CCancelableOperation::kCancelledText), std::string::npos);
   // The first block (2048 bytes) went out, nothing after it.
   const std::vector<std::uint8_t> ram = emu.programmer.ReadRam(0, 0x3000);
@@ -319,7 +319,7 @@ TEST(UploadChecks, RangesAreRefusedBeforeAFileIsMade) {
   theLogMessage.Clear();
   CHexUpload noFolder(emu.link, host.info, nullptr, true);
   EXPECT_FALSE(noFolder.Run(folder / "absent/c.hex", 0, 0xF, 0, CHexUpload::kIntel, false));
-  EXPECT_EQ(emu.link.m_status, kStatusHexFileOpenFailed);
+  EXPECT_EQ(emu.link.m_status, kStatusFileOpenFailed);
   EXPECT_EQ(theLogMessage.text, "");
 }
 

@@ -222,7 +222,7 @@ TEST(InitialSetting, FirmwareUpdate) {
     ASSERT_TRUE(bed.doc.m_mcuInfo.hasFirmFile);
     std::unique_ptr<ITransferProgress> bar = bed.ui.MakeTransferProgress();
     bed.ui.firmwareUpdate = [&bar](CWinKVZDoc& document) {
-      document.UpdateFirmware(bar.get());
+      (void)document.UpdateFirmware(bar.get());  // the document's status is checked
       return true;
     };
 

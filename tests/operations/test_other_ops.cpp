@@ -153,7 +153,7 @@ TEST_F(HexDownloadTest, FilesThatCannotBeTakenFailWithTheirStatus) {
     DWORD status;
     const char* line;  // the line named in the result text
   } cases[] = {
-      {"missing file", "", kStatusHexFileOpenFailed, nullptr},
+      {"missing file", "", kStatusFileOpenFailed, nullptr},
       {"empty first line", "\r\n" + Intel(0, 0x0300, {1}), kStatusHexFormatError, " Line 1: "},
       {"unknown first line", "hello\r\n", kStatusHexFormatError, " Line 1: "},
       {"address not hexadecimal", good + ":0100G0000100\r\n", kStatusHexFormatError,
@@ -164,14 +164,15 @@ TEST_F(HexDownloadTest, FilesThatCannotBeTakenFailWithTheirStatus) {
        " Line 3: the checksum is wrong."},
       {"short record line", good + ":010600\r\n", kStatusHexFormatError,
        " Line 3: the record is too short."},
-      {"other line", good + "; comment\r\n", kStatusHexFormatError, " Line 3: the line is not a record."},
+      {"other line", good + "; comment\r\n", kStatusHexFormatError,
+       " Line 3: the line is not a record."},
       {"S1 count below its address", SRec('1', 0x0300, {0x77}) + "S1010700FF00\r\n",
        kStatusHexFormatError, " Line 2: "},
-      {"HXW kind of another device", "KVZ-RC HXW file.\r\n00000000 00000000  3" +
-                                         std::string(512, ' ') + "\x01\x00",
+      {"HXW kind of another device",
+       "KVZ-RC HXW file.\r\n00000000 00000000  3" + std::string(512, ' ') + "\x01\x00",
        kStatusHexFormatError, nullptr},
-      {"HXW shorter than its range", "KVZ-RC HXW file.\r\n00000000 000000FF  1" +
-                                         std::string(512, ' ') + "\x01\x00",
+      {"HXW shorter than its range",
+       "KVZ-RC HXW file.\r\n00000000 000000FF  1" + std::string(512, ' ') + "\x01\x00",
        kStatusHexFormatError, nullptr},
   };
   for (const Case& c : cases) {

@@ -94,14 +94,15 @@ TEST(RamBlockCache, WhenFullTheLeastUsedEntryGoesTheLowestIndexAmongEquals) {
   CountingRam ram;
   CRamBlockCache cache(ram.Reader(), 3);
   WORD cells[16];
-  for (DWORD block : {0u, 1u, 2u}) cache.GetBlock(block * 16, block * 16 + 15, cells);
-  cache.GetBlock(0, 15, cells);  // entry 0: 2 hits; entries 1 and 2: 1 hit
+  // The reads fill the cache (the RAM never fails); which entry goes is tested.
+  for (DWORD block : {0u, 1u, 2u}) (void)cache.GetBlock(block * 16, block * 16 + 15, cells);
+  (void)cache.GetBlock(0, 15, cells);  // entry 0: 2 hits; entries 1 and 2: 1 hit
   EXPECT_EQ(1, cache.FindVictim());
-  cache.GetBlock(0x30, 0x3F, cells);
+  (void)cache.GetBlock(0x30, 0x3F, cells);
   EXPECT_EQ(0x30u, cache.Entry(1).start);
-  cache.GetBlock(0x20, 0x2F, cells);  // entry 2: 2 hits
+  (void)cache.GetBlock(0x20, 0x2F, cells);  // entry 2: 2 hits
   EXPECT_EQ(1, cache.FindVictim());
-  cache.GetBlock(0x40, 0x4F, cells);
+  (void)cache.GetBlock(0x40, 0x4F, cells);
   EXPECT_EQ(0x40u, cache.Entry(1).start);
   EXPECT_EQ(0x00u, cache.Entry(0).start);
   EXPECT_EQ(0x20u, cache.Entry(2).start);

@@ -197,7 +197,7 @@ class SavingView : public QWidget, public IAppView {
 
 TEST_F(CommandWindow, TheViewsCommandsAreDisabledUnlessTheActiveViewTakesThem) {
   StartApp();
-  app->ActivateViewWindow(ViewKind::kLog);  // the script window takes Save
+  (void)app->ActivateViewWindow(ViewKind::kLog);  // the script window takes Save
   for (DWORD id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT_SETUP, ID_FILE_PRINT,
                    ID_FILE_PRINT_PREVIEW, ID_DUMP_START_ADDRESS}) {
     EXPECT_FALSE(app->GetCommandState(id).enabled) << id;
@@ -206,7 +206,7 @@ TEST_F(CommandWindow, TheViewsCommandsAreDisabledUnlessTheActiveViewTakesThem) {
   auto* frame = new CChildFrame({"TestWindow", "Test", 0, false});
   auto* view = new SavingView;
   MainFrame().AddChildFrame(frame);
-  frame->Create(view);
+  (void)frame->Create(view);  // the test view cannot fail
   frame->show();
   MainFrame().MdiArea()->setActiveSubWindow(frame);
   EXPECT_TRUE(app->GetCommandState(ID_FILE_SAVE).enabled);
@@ -230,7 +230,7 @@ TEST_F(CommandWindow, TheCountWindowFollowsCountedCommandsResetsAndSavesItsRepor
   params.command = 0x8200;
   params.rangeStart = 0x4000;
   params.rangeEnd = 0x40FF;
-  Document().Read(params, true);
+  (void)Document().Read(params, true);  // counted whether it succeeds or not
   EXPECT_EQ(Info().commandCounts[COUNT_READ].totalExecutions, totalBefore + 1);
   for (const auto& [id, text] : CountFieldTexts(Info())) EXPECT_EQ(view->FieldText(id), text) << id;
   EXPECT_EQ(view->FieldText(read.total), std::to_string(totalBefore + 1));

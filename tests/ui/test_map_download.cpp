@@ -85,7 +85,7 @@ TEST_F(MapDownload, ADamagedMapFileIsRefusedAndNothingIsSent) {
   ASSERT_TRUE(bed.Start());
 
   EXPECT_FALSE(bed.doc.InitialSetting(true));
-  EXPECT_EQ(bed.doc.GetStatus(), hexrec::kStatusSRecordFileRefused);
+  EXPECT_EQ(bed.doc.GetStatus(), kStatusHexFormatError);
   ASSERT_EQ(bed.ui.boxes.size(), 1u);
   EXPECT_EQ(bed.ui.boxes[0].caption, "Error:");
   EXPECT_EQ(bed.ui.boxes[0].text, " Format error (00)\n");

@@ -67,14 +67,14 @@ class CAreaCommandDlg : public CCommandDlg {
                   QWidget* parent, OptionFlagRefs rememberedFlags = {});
 
   int Area() const { return m_area; }
-  bool CheckInput() override;
+  [[nodiscard]] bool CheckInput() override;
 
  protected:
   // After the form is built: binds the controls and runs the dialog start.
   void InitAreaDialog(const AreaControls& controls);
   // Runs the dialog's document operation for one area; FALSE on failure
   // (the dialog then shows the last error and stays open).
-  virtual bool RunCommand(int area, DWORD start, DWORD end) = 0;
+  [[nodiscard]] virtual bool RunCommand(int area, DWORD start, DWORD end) = 0;
   // Hooks of the derived dialogs: the option controls from m_flags (after
   // Default has reset the remembered flags and loaded them); the controls
   // that follow the area, after the area radios changed it; the flags that

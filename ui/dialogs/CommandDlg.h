@@ -44,7 +44,7 @@ class FilteredLineEdit : public QLineEdit {
   FilteredLineEdit(CharTest test, QWidget* parent);
   void SetCharTest(CharTest test);
   CharTest GetCharTest() const { return m_test; }
-  bool Allows(const QString& text) const;
+  [[nodiscard]] bool Allows(const QString& text) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -96,7 +96,7 @@ class CCommandDlg : public QDialog {
   // Puts the hexadecimal filter on edit `id` with a limit of 6 characters and
   // keeps it in the dialog's list. FALSE when the dialog has no hexadecimal
   // edit with that id.
-  bool AddHexEdit(int id);
+  [[nodiscard]] bool AddHexEdit(int id);
   const std::vector<CHexEdit*>& HexEdits() const { return m_hexEdits; }
 
   // Focus on control `id` with all of its text selected; nothing when the
@@ -107,7 +107,7 @@ class CCommandDlg : public QDialog {
   // which stays open. Nothing when the application has no document.
   void ShowLastError();
   // The input check of the derived dialog's OK.
-  virtual bool CheckInput() { return false; }
+  [[nodiscard]] virtual bool CheckInput() { return false; }
   // A field whose text is not a hexadecimal number: the message under
   // "Error:", then the focus on the field.
   void RefuseNotHex(int id);

@@ -65,12 +65,13 @@ InputCheck CheckAreaInput(const AreaRanges& ranges, int area, bool normalUsed) {
 void AreaRange(const AreaRanges& ranges, int area, DWORD& start, DWORD& end) {
   start = 0;
   end = 0;
+  // A field that is not an address leaves its 0.
   if (area == AREA_BOOT) {
-    ReadHexField(ranges.bootStart, start);
-    ReadHexField(ranges.bootEnd, end);
+    (void)ReadHexField(ranges.bootStart, start);
+    (void)ReadHexField(ranges.bootEnd, end);
   } else {
-    ReadHexField(ranges.normalStart, start);
-    ReadHexField(ranges.normalEnd, end);
+    (void)ReadHexField(ranges.normalStart, start);
+    (void)ReadHexField(ranges.normalEnd, end);
   }
 }
 

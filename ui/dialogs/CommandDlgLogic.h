@@ -39,7 +39,7 @@ std::string AddressText(DWORD value);
 
 // Strict reading of a hexadecimal field: 1 to 8 hexadecimal digits and
 // nothing else. FALSE for an empty field or any other character.
-bool ReadHexField(const std::string& text, DWORD& value);
+[[nodiscard]] bool ReadHexField(const std::string& text, DWORD& value);
 
 // How the NORMAL/BOOT radios start (SelectArea).
 struct AreaSetup {
@@ -113,4 +113,4 @@ void SaveRangeIfAlwaysSaved(const CMcuInfo& info, const AreaRanges& ranges, int 
 
 // Runs the command for NORMAL (area 0 or 2), then for BOOT (area 1 or 2);
 // a failure stops the sequence. TRUE when every run succeeded.
-bool RunForAreas(int area, const std::function<bool(int area)>& run);
+[[nodiscard]] bool RunForAreas(int area, const std::function<bool(int area)>& run);

@@ -61,8 +61,8 @@ void CRangeCommandDlg::StoreRemembered() {
   if (!m_document.m_mcuInfo.inputParamSave) return;
   DWORD start = 0;
   DWORD end = 0;
-  ReadHexField(m_values.start, start);
-  ReadHexField(m_values.end, end);
+  (void)ReadHexField(m_values.start, start);  // a field that is not an address leaves its 0
+  (void)ReadHexField(m_values.end, end);
   SaveRange(start, end);
 }
 
@@ -90,8 +90,8 @@ void CRangeCommandDlg::accept() {
   StoreRemembered();
   DWORD start = 0;
   DWORD end = 0;
-  ReadHexField(m_values.start, start);
-  ReadHexField(m_values.end, end);
+  (void)ReadHexField(m_values.start, start);  // checked above
+  (void)ReadHexField(m_values.end, end);
   if (!RunCommand(start, end)) {
     ShowLastError();
     return;

@@ -27,7 +27,7 @@ void EndDeviceEntryFrom(CCommandDlg& dialog, CWinKVZDoc& document);
 class CRangeCommandDlg : public CCommandDlg {
   Q_OBJECT
  public:
-  bool CheckInput() override;
+  [[nodiscard]] bool CheckInput() override;
   const RangeValues& Values() const { return m_values; }
 
  protected:
@@ -37,7 +37,7 @@ class CRangeCommandDlg : public CCommandDlg {
   // Writes the accepted range to the profile when the dialog saves one and
   // "Input parameter is always saved." is on.
   virtual void SaveRange(DWORD start, DWORD end) = 0;
-  virtual bool RunCommand(DWORD start, DWORD end) = 0;
+  [[nodiscard]] virtual bool RunCommand(DWORD start, DWORD end) = 0;
   void accept() override;
 
   CWinKVZDoc& m_document;
@@ -62,7 +62,7 @@ class CBootReadDlg : public CRangeCommandDlg {
 
  protected:
   void SaveRange(DWORD start, DWORD end) override;
-  bool RunCommand(DWORD start, DWORD end) override;
+  [[nodiscard]] bool RunCommand(DWORD start, DWORD end) override;
 };
 
 class CCheckSumProgramDlg : public CRangeCommandDlg {
@@ -73,7 +73,7 @@ class CCheckSumProgramDlg : public CRangeCommandDlg {
 
  protected:
   void SaveRange(DWORD start, DWORD end) override;
-  bool RunCommand(DWORD start, DWORD end) override;
+  [[nodiscard]] bool RunCommand(DWORD start, DWORD end) override;
 };
 
 class CCrcSumReadDlg : public CRangeCommandDlg {
@@ -84,7 +84,7 @@ class CCrcSumReadDlg : public CRangeCommandDlg {
 
  protected:
   void SaveRange(DWORD, DWORD) override {}  // remembered for the run only
-  bool RunCommand(DWORD start, DWORD end) override;
+  [[nodiscard]] bool RunCommand(DWORD start, DWORD end) override;
 };
 
 // A confirmation: OK runs the command; success closes the dialog, a failure
@@ -94,7 +94,7 @@ class CConfirmCommandDlg : public CCommandDlg {
  protected:
   CConfirmCommandDlg(int templateId, const char* caption, const char* text, int textId,
                      CWinKVZDoc& document, QWidget* parent);
-  virtual bool RunCommand() = 0;
+  [[nodiscard]] virtual bool RunCommand() = 0;
   void accept() override;
 
   CWinKVZDoc& m_document;
@@ -104,30 +104,30 @@ class CCheckSumReadDlg : public CConfirmCommandDlg {
   Q_OBJECT
  public:
   explicit CCheckSumReadDlg(CWinKVZDoc& document, QWidget* parent = nullptr);
-  bool CheckInput() override { return false; }
+  [[nodiscard]] bool CheckInput() override { return false; }
 
  protected:
-  bool RunCommand() override;
+  [[nodiscard]] bool RunCommand() override;
 };
 
 class CSumReadDlg : public CConfirmCommandDlg {
   Q_OBJECT
  public:
   explicit CSumReadDlg(CWinKVZDoc& document, QWidget* parent = nullptr);
-  bool CheckInput() override { return false; }
+  [[nodiscard]] bool CheckInput() override { return false; }
 
  protected:
-  bool RunCommand() override;
+  [[nodiscard]] bool RunCommand() override;
 };
 
 class CBpProtectSetDlg : public CConfirmCommandDlg {
   Q_OBJECT
  public:
   explicit CBpProtectSetDlg(CWinKVZDoc& document, QWidget* parent = nullptr);
-  bool CheckInput() override { return true; }
+  [[nodiscard]] bool CheckInput() override { return true; }
 
  protected:
-  bool RunCommand() override;
+  [[nodiscard]] bool RunCommand() override;
 };
 
 // Device Entry On and Off close with OK whatever the command's result; a
@@ -136,10 +136,10 @@ class CDeviceEntryOnDlg : public CConfirmCommandDlg {
   Q_OBJECT
  public:
   explicit CDeviceEntryOnDlg(CWinKVZDoc& document, QWidget* parent = nullptr);
-  bool CheckInput() override { return true; }
+  [[nodiscard]] bool CheckInput() override { return true; }
 
  protected:
-  bool RunCommand() override { return true; }
+  [[nodiscard]] bool RunCommand() override { return true; }
   void accept() override;
 };
 
@@ -147,9 +147,9 @@ class CDeviceEntryOffDlg : public CConfirmCommandDlg {
   Q_OBJECT
  public:
   explicit CDeviceEntryOffDlg(CWinKVZDoc& document, QWidget* parent = nullptr);
-  bool CheckInput() override { return true; }
+  [[nodiscard]] bool CheckInput() override { return true; }
 
  protected:
-  bool RunCommand() override { return true; }
+  [[nodiscard]] bool RunCommand() override { return true; }
   void accept() override;
 };

@@ -394,7 +394,7 @@ void CDeviceMacroDlg::OnDefault() {
   r.checksum = 0;
   r.memoryCountUse = 0;
   const int d = m_info.selectedDevice;
-  r.counter.dataLength = 32;
+  r.counter.dataLength = kDefaultMemoryCountDataLength;
   r.counter.method = COUNT_DECIMAL;
   r.counter.addressD31_24 = m_info.GetMemoryCountAddressD31_24(d);
   r.counter.addressD23_16 = m_info.GetMemoryCountAddressD23_16(d);

@@ -78,10 +78,10 @@ class CDeviceMacroDlg : public CCommandDlg {
                           DWORD addressD15_8, DWORD addressD7_0, BYTE dataD31_24,
                           BYTE dataD23_16, BYTE dataD15_8, BYTE dataD7_0, DWORD dataEmpty);
 
-  bool CheckInput() override;
+  [[nodiscard]] bool CheckInput() override;
   void ShowPage(int page);
   int Area() const { return m_area; }
-  bool IsCounterUsed() const { return m_counterUsed != 0; }
+  [[nodiscard]] bool IsCounterUsed() const { return m_counterUsed != 0; }
 
  protected:
   void accept() override;
@@ -117,7 +117,7 @@ class CDeviceMacroDlg : public CCommandDlg {
   int m_protect = 0;
   int m_checksum = 0;
   int m_counterUsed = 0;
-  BYTE m_dataLength = 32;
+  BYTE m_dataLength = kDefaultMemoryCountDataLength;
   BYTE m_method = COUNT_DECIMAL;
   bool m_messageShown = false;
 };

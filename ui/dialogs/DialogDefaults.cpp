@@ -187,8 +187,8 @@ void SetDeviceDialogDefaults(CMcuInfo& info) {
     SetVerifyDefaults(ranges, 0, 0, 0);
     SetProgramDefaults(ranges, 0, 0, 0);
     MemoryCountSettings counter;
-    counter.dataLength = 32;
-    counter.method = 10;
+    counter.dataLength = kDefaultMemoryCountDataLength;
+    counter.method = kDefaultMemoryCountMethod;
     counter.addressD31_24 = info.GetMemoryCountAddressD31_24(d);
     counter.addressD23_16 = info.GetMemoryCountAddressD23_16(d);
     counter.addressD15_8 = info.GetMemoryCountAddressD15_8(d);

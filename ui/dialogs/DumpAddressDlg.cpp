@@ -8,6 +8,7 @@
 
 #include "device/McuInfo.h"
 #include "operations/Offsets.h"
+#include "platform/Strings.h"
 #include "ui/Messages.h"
 
 using namespace dumpaddrctl;
@@ -52,11 +53,9 @@ CDumpAddressDlg::CDumpAddressDlg(const CMcuInfo& info, QWidget* parent)
 bool CDumpAddressDlg::ReadAddress(DWORD& address) const {
   const std::string text = ui::FromQt(m_edit->text());
   if (text.empty() || text.size() > 8) return false;
-  DWORD value = 0;
-  for (char c : text) {
+  for (char c : text)
     if (!CHexEdit::IsHexChar(static_cast<unsigned char>(c))) return false;
-    value = value * 16 + static_cast<DWORD>(std::stoul(std::string(1, c), nullptr, 16));
-  }
+  DWORD value = platform::ParseHex32(text);
   if (m_info.offsetDumpView == 1) value = ShownToRam(value, m_info.ramOffsetDiff1);
   if (value > m_info.ramViewEnd) return false;  // the top of the RAM the views show
   address = value;
@@ -75,7 +74,7 @@ void CDumpAddressDlg::accept() {
     ui::Beep();
     return;
   }
-  ReadAddress(m_result);
+  (void)ReadAddress(m_result);  // CheckInput has read it
   RememberedText() = ui::FromQt(m_edit->text());
   CCommandDlg::accept();
 }

@@ -19,7 +19,7 @@ class CDumpAddressDlg : public CCommandDlg {
  public:
   explicit CDumpAddressDlg(const CMcuInfo& info, QWidget* parent = nullptr);
 
-  bool CheckInput() override;
+  [[nodiscard]] bool CheckInput() override;
   void accept() override;
   // Valid after the dialog ended with OK: a RAM address.
   DWORD ResultAddress() const { return m_result; }
@@ -29,7 +29,7 @@ class CDumpAddressDlg : public CCommandDlg {
 
  private:
   // The field's value as a RAM address; FALSE when it is no valid address.
-  bool ReadAddress(DWORD& address) const;
+  [[nodiscard]] bool ReadAddress(DWORD& address) const;
 
   const CMcuInfo& m_info;
   CHexEdit* m_edit = nullptr;

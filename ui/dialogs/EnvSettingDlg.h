@@ -23,8 +23,10 @@ class CEnvSettingDlg : public CCommandDlg {
 
   // A copy of the working device information.
   CMcuInfo GetWorkingMcuInfo() const { return m_logic.GetWorkingMcuInfo(); }
-  bool WriteEnvironmentFile(const std::string& path) { return m_logic.WriteEnvironmentFile(path); }
-  bool CheckInput() override { return false; }
+  [[nodiscard]] bool WriteEnvironmentFile(const std::string& path) {
+    return m_logic.WriteEnvironmentFile(path);
+  }
+  [[nodiscard]] bool CheckInput() override { return false; }
 
   EnvSettingLogic& Logic() { return m_logic; }
   // Shows page `page` as the tab control does.
@@ -34,7 +36,7 @@ class CEnvSettingDlg : public CCommandDlg {
   void accept() override;
 
  private:
-  bool PortOpen() const;
+  [[nodiscard]] bool PortOpen() const;
   // Shows the logic's state in the widgets (signals of the widgets are
   // blocked meanwhile).
   void Sync();

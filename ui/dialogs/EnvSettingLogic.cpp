@@ -293,7 +293,7 @@ void EnvSettingLogic::Ok(bool portOpen) {
     SaveGbdSettings(GetEnvUnitName(), GetEnvDeviceName());
   }
 
-  WriteEnvironmentFile(m_envFilePath);
+  (void)WriteEnvironmentFile(m_envFilePath);  // a file error has shown its box
 }
 
 bool EnvSettingLogic::WriteEnvironmentFile(const std::string& path) {

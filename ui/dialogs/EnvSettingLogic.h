@@ -250,7 +250,7 @@ class EnvSettingLogic {
 
   // Writes the environment file from the working copy. FALSE for an empty
   // path (silently) and after a file error (shown under "Error:").
-  bool WriteEnvironmentFile(const std::string& path);
+  [[nodiscard]] bool WriteEnvironmentFile(const std::string& path);
 
   // Members of the dialog.
   std::string m_unitName;

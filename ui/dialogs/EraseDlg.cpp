@@ -169,7 +169,7 @@ CBlockSetDlg::CBlockSetDlg(CWinKVZDoc& document, QWidget* parent)
     m_startFailed = true;
     return;
   }
-  ReadStep();
+  (void)ReadStep();  // a failure lists no block; its status was looked at above
   ListStep();
 }
 
@@ -226,11 +226,11 @@ bool CBlockSetDlg::FailOnStatus() {
 }
 
 void CBlockSetDlg::AreaChanged() {
-  ReadStep();
-  if (m_area == AREA_NORMAL) ReadStep();
+  (void)ReadStep();  // the status word is looked at below
+  if (m_area == AREA_NORMAL) (void)ReadStep();
   ListStep();
   // A read after a radio click reports its failure as the buttons' reads do.
-  if (!m_starting) FailOnStatus();
+  if (!m_starting) (void)FailOnStatus();  // the dialog ends there or goes on
 }
 
 void CBlockSetDlg::OnDoubleClick(QTreeWidgetItem* item) {
@@ -255,6 +255,6 @@ void CBlockSetDlg::OnLockBitRead() {
 
 void CBlockSetDlg::OnLockBitWrite() {
   m_document.SetLinkStatus(0);
-  m_document.WriteLockBits(m_blocks, m_area == AREA_BOOT ? 1 : 0);
-  FailOnStatus();
+  (void)m_document.WriteLockBits(m_blocks, m_area == AREA_BOOT ? 1 : 0);  // its status, below
+  (void)FailOnStatus();                                                   // as above
 }

@@ -48,7 +48,7 @@ class CEraseDlg : public CAreaRadioDlg {
   Q_OBJECT
  public:
   explicit CEraseDlg(CWinKVZDoc& document, QWidget* parent = nullptr);
-  bool CheckInput() override { return true; }
+  [[nodiscard]] bool CheckInput() override { return true; }
 
  protected:
   void accept() override;
@@ -63,11 +63,11 @@ class CBlockSetDlg : public CAreaRadioDlg {
   Q_OBJECT
  public:
   explicit CBlockSetDlg(CWinKVZDoc& document, QWidget* parent = nullptr);
-  bool CheckInput() override { return true; }
+  [[nodiscard]] bool CheckInput() override { return true; }
 
   // TRUE when the lock-bit read at the start failed: the error was shown,
   // and the dialog ends at once with Cancel.
-  bool StartFailed() const { return m_startFailed; }
+  [[nodiscard]] bool StartFailed() const { return m_startFailed; }
   int exec() override;
   const std::vector<CLockBlock>& Blocks() const { return m_blocks; }
 
@@ -78,12 +78,12 @@ class CBlockSetDlg : public CAreaRadioDlg {
   void AreaChanged() override;
 
  private:
-  bool ReadStep();
+  [[nodiscard]] bool ReadStep();
   void ListStep();
   void FitBlockColumns();
   // A non-success status: the error text shown, the dialog ended with
   // Cancel; TRUE when it was so.
-  bool FailOnStatus();
+  [[nodiscard]] bool FailOnStatus();
   void OnDoubleClick(QTreeWidgetItem* item);
 
   QTreeWidget* m_list = nullptr;

@@ -51,7 +51,7 @@ void CFirmwareUpdateDlg::Sync() {
 
 void CFirmwareUpdateDlg::accept() {
   if (m_logic.Started()) return;
-  m_logic.Ok();
+  (void)m_logic.Ok();  // the dialog ends with OK either way
   CCommandDlg::accept();
 }
 

@@ -42,7 +42,7 @@ bool FirmwareUpdateLogic::Ok() {
     if (m_services.setStatus) m_services.setStatus(kStatusFileOpenFailed);
     if (m_services.showError) m_services.showError(UnreadableFirmwareFileText(m_services.firmwarePath));
   } else if (!check) {
-    if (m_services.setStatus) m_services.setStatus(hexrec::kStatusSRecordFileRefused);
+    if (m_services.setStatus) m_services.setStatus(kStatusHexFormatError);
     if (m_services.showError)
       m_services.showError(RefusedFirmwareFileText(m_services.firmwarePath, check.line,
                                                    hexrec::SRecordProblemText(check.problem)));

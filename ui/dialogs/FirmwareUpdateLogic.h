@@ -59,15 +59,15 @@ class FirmwareUpdateLogic : public ITransferProgress {
   // OK: the firmware file is checked and, when it passes, the update runs.
   // TRUE when the update completed (status 0); either way the dialog then
   // ends with OK. A second OK while one runs does nothing (FALSE).
-  bool Ok();
+  [[nodiscard]] bool Ok();
   // Cancel, Esc or the window's close: TRUE when the dialog may end with
   // Cancel, which is only before OK.
-  bool Cancel() const { return !m_started; }
+  [[nodiscard]] bool Cancel() const { return !m_started; }
 
-  bool Started() const { return m_started; }
-  bool Busy() const { return m_busy; }
+  [[nodiscard]] bool Started() const { return m_started; }
+  [[nodiscard]] bool Busy() const { return m_busy; }
   // OK and Cancel are enabled only before OK.
-  bool ButtonsEnabled() const { return !m_started; }
+  [[nodiscard]] bool ButtonsEnabled() const { return !m_started; }
   const std::string& StatusText() const { return m_statusText; }
   int BarPosition() const { return m_barPosition; }
 

@@ -59,7 +59,7 @@ class CReadDlg : public CAreaCommandDlg {
                           const std::string& bootStart, const std::string& bootEnd);
 
  protected:
-  bool RunCommand(int area, DWORD start, DWORD end) override;
+  [[nodiscard]] bool RunCommand(int area, DWORD start, DWORD end) override;
 
  private:
   CWinKVZDoc& m_document;
@@ -74,7 +74,7 @@ class CBlankDlg : public CAreaCommandDlg {
   int Type() const { return m_type; }
 
  protected:
-  bool RunCommand(int area, DWORD start, DWORD end) override;
+  [[nodiscard]] bool RunCommand(int area, DWORD start, DWORD end) override;
   void AreaChanged() override;
   bool NormalRangeUsed() const override;
 
@@ -116,7 +116,7 @@ class CVerifyDlg : public COptionAreaDlg {
   int Type() const { return m_type; }
 
  protected:
-  bool RunCommand(int area, DWORD start, DWORD end) override;
+  [[nodiscard]] bool RunCommand(int area, DWORD start, DWORD end) override;
   void AreaChanged() override;
   bool NormalRangeUsed() const override;
 
@@ -138,7 +138,7 @@ class CProgramDlg : public COptionAreaDlg {
                           int protect, int checksum);
 
  protected:
-  bool RunCommand(int area, DWORD start, DWORD end) override;
+  [[nodiscard]] bool RunCommand(int area, DWORD start, DWORD end) override;
 
  private:
   CWinKVZDoc& m_document;

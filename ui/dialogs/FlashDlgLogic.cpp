@@ -174,7 +174,7 @@ std::string BlockSetErrorText(DWORD status, BYTE contactDefectCount) {
   std::string format;
   GetErrorMessageFormat(format, StatusClass(status));
   const DWORD value =
-      StatusClass(status) == StatusClass(kStatusContactDefects) ? contactDefectCount : status & 0xFF;
+      HasStatusClass(status, kStatusContactDefects) ? contactDefectCount : StatusDetail(status);
   return platform::Format(format, {value});
 }
 

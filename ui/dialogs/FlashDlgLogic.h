@@ -53,12 +53,12 @@ void ChooseBlankType(CMcuInfo& info, int value);
 // A verify type chosen: the type byte and the high-speed verify flag, saved.
 void ChooseVerifyType(CMcuInfo& info, int value);
 // The type label and list of the NORMAL group are usable at all.
-bool BlankTypeListUsable(const CMcuInfo& info);
-bool VerifyTypeListUsable(const CMcuInfo& info);
+[[nodiscard]] bool BlankTypeListUsable(const CMcuInfo& info);
+[[nodiscard]] bool VerifyTypeListUsable(const CMcuInfo& info);
 // The NORMAL start and end fields are enabled: not with the all-block blank
 // or the all-block checksum verify, which need no range.
-bool BlankRangeFieldsEnabled(const CMcuInfo& info);
-bool VerifyRangeFieldsEnabled(const CMcuInfo& info);
+[[nodiscard]] bool BlankRangeFieldsEnabled(const CMcuInfo& info);
+[[nodiscard]] bool VerifyRangeFieldsEnabled(const CMcuInfo& info);
 
 // The blank command of the NORMAL area, read from the flags: its code, and
 // whether the whole NORMAL area is checked at once.
@@ -115,7 +115,7 @@ struct LockRow {
 std::vector<LockRow> LockRows(const std::vector<CLockBlock>& blocks, int area);
 // A double click on a block: only a block read as unlocked flips its wanted
 // state; TRUE when it changed.
-bool ToggleWantedLock(CLockBlock& block);
+[[nodiscard]] bool ToggleWantedLock(CLockBlock& block);
 // The error text of a failed lock-bit read or write: the message of the
 // status class with its one value (the defective-pin count for pin contact
 // defects, else the status's low byte) substituted safely.
@@ -125,7 +125,7 @@ std::string BlockSetErrorText(DWORD status, BYTE contactDefectCount);
 
 // The ID code is entered as hexadecimal digits only (9-bit and 10-bit
 // devices).
-bool IdCodeHexOnly(const CMcuInfo& info);
+[[nodiscard]] bool IdCodeHexOnly(const CMcuInfo& info);
 // Characters the ID code may hold: the "ID code size" in bytes, two digits a
 // byte in HEX (three for 9-bit and 10-bit devices).
 std::size_t IdCodeLimit(const CMcuInfo& info, bool hex);

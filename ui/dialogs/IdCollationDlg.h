@@ -20,7 +20,7 @@ class CIdCollationDlg : public CCommandDlg {
   Q_OBJECT
  public:
   explicit CIdCollationDlg(CWinKVZDoc& document, QWidget* parent = nullptr);
-  bool CheckInput() override { return false; }
+  [[nodiscard]] bool CheckInput() override { return false; }
   const std::string& IdCode() const { return m_idCode; }
 
  protected:

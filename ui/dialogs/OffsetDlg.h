@@ -30,7 +30,7 @@ class COffsetDlg : public CCommandDlg {
                       ramOffset2, mcuOffset1, mcuOffset2);
   }
 
-  bool CheckInput() override;
+  [[nodiscard]] bool CheckInput() override;
   OffsetLogic& Logic() { return m_logic; }
 
  protected:

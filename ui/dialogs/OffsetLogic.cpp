@@ -110,11 +110,12 @@ bool OffsetLogic::Ok() {
   RememberedOffsets() = m_values;
   std::array<DWORD, 8> addresses{};
   for (int id = RamAddress1; id <= McuOffset2; ++id) {
-    ReadHexField(m_values.Text(id), addresses[static_cast<std::size_t>(id - RamAddress1)]);
+    // CheckInput has read every field.
+    (void)ReadHexField(m_values.Text(id), addresses[static_cast<std::size_t>(id - RamAddress1)]);
   }
   if (!m_services.setOffset || !m_services.setOffset(addresses, m_values.dumpView)) return false;
   if (m_info.offsetBlockPending) {
-    AppendOffsetBlock(m_info.envFilePath, RememberedOffsets());
+    (void)AppendOffsetBlock(m_info.envFilePath, RememberedOffsets());  // an error shows its box
     m_info.offsetBlockPending = 0;
   }
   return true;
@@ -122,7 +123,7 @@ bool OffsetLogic::Ok() {
 
 void OffsetLogic::Cancel() {
   if (m_info.offsetBlockPending) {
-    AppendOffsetBlock(m_info.envFilePath, m_shown);
+    (void)AppendOffsetBlock(m_info.envFilePath, m_shown);  // as above
     m_info.offsetBlockPending = 0;
   }
 }

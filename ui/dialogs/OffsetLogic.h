@@ -89,15 +89,15 @@ class OffsetLogic {
   // OK after the fields were read into Values(): FALSE (with the problem)
   // when the dialog must stay open.
   OffsetCheck CheckInput() const { return CheckOffsetInput(m_values); }
-  bool Ok();
+  [[nodiscard]] bool Ok();
   void Cancel();
 
   OffsetValues& Values() { return m_values; }
   const OffsetValues& Values() const { return m_values; }
   // The fields of the second pairs are enabled only for devices with one.
-  bool SecondPairEnabled() const;
+  [[nodiscard]] bool SecondPairEnabled() const;
   // Appends the offset block to the file; a file error is shown.
-  bool AppendOffsetBlock(const std::string& path, const OffsetValues& values);
+  [[nodiscard]] bool AppendOffsetBlock(const std::string& path, const OffsetValues& values);
 
  private:
   CMcuInfo& m_info;

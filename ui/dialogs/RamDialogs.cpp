@@ -89,7 +89,7 @@ void CRamCommandDlg::SetText(int id, const std::string& text) {
 
 DWORD CRamCommandDlg::Value(int id) const {
   DWORD value = 0;
-  ReadHexField(Text(id), value);
+  (void)ReadHexField(Text(id), value);  // a field that is not hexadecimal reads as 0
   return value;
 }
 

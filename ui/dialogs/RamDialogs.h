@@ -21,7 +21,7 @@ class QLabel;
 class CRamCommandDlg : public CCommandDlg {
   Q_OBJECT
  public:
-  bool CheckInput() override;
+  [[nodiscard]] bool CheckInput() override;
   CWinKVZDoc& Document() { return m_document; }
 
  protected:
@@ -47,9 +47,9 @@ class CRamCommandDlg : public CCommandDlg {
   void CutField(int id);
 
   // FALSE leaves a field out of the input check.
-  virtual bool Checked(int) const { return true; }
+  [[nodiscard]] virtual bool Checked(int) const { return true; }
   virtual void StoreRemembered() = 0;
-  virtual bool RunCommand() = 0;
+  [[nodiscard]] virtual bool RunCommand() = 0;
   void accept() override;
 
   CMcuInfo& Info();
@@ -74,9 +74,9 @@ class CCheckSumDlg : public CRamCommandDlg {
   BYTE Type() const { return m_type; }
 
  protected:
-  bool Checked(int id) const override;
+  [[nodiscard]] bool Checked(int id) const override;
   void StoreRemembered() override;
-  bool RunCommand() override;
+  [[nodiscard]] bool RunCommand() override;
 
  private:
   void OnRadio(int type);
@@ -102,7 +102,7 @@ class CRamCopyDlg : public CRangeDestinationDlg {
                           const std::string& destination);
 
  protected:
-  bool RunCommand() override;
+  [[nodiscard]] bool RunCommand() override;
 };
 
 class CMoveDlg : public CRangeDestinationDlg {
@@ -113,7 +113,7 @@ class CMoveDlg : public CRangeDestinationDlg {
                           const std::string& destination);
 
  protected:
-  bool RunCommand() override;
+  [[nodiscard]] bool RunCommand() override;
 };
 
 class CExchangeDlg : public CRamCommandDlg {
@@ -124,7 +124,7 @@ class CExchangeDlg : public CRamCommandDlg {
 
  protected:
   void StoreRemembered() override;
-  bool RunCommand() override;
+  [[nodiscard]] bool RunCommand() override;
 };
 
 // Fill and RAM Find: a range, a data value and its format.
@@ -155,11 +155,11 @@ class CFillDlg : public CDataCommandDlg {
   explicit CFillDlg(CWinKVZDoc& document, QWidget* parent = nullptr);
   static void SetDefaults(const std::string& start, const std::string& end,
                           const std::string& data, BYTE format);
-  bool CheckInput() override;
+  [[nodiscard]] bool CheckInput() override;
 
  protected:
   int DataLimit() const override;
-  bool RunCommand() override;
+  [[nodiscard]] bool RunCommand() override;
 };
 
 class CRamFindDlg : public CDataCommandDlg {
@@ -171,14 +171,14 @@ class CRamFindDlg : public CDataCommandDlg {
 
  protected:
   int DataLimit() const override;
-  bool RunCommand() override;
+  [[nodiscard]] bool RunCommand() override;
 };
 
 class CRamClearDlg : public CCommandDlg {
   Q_OBJECT
  public:
   explicit CRamClearDlg(CWinKVZDoc& document, QWidget* parent = nullptr);
-  bool CheckInput() override { return false; }
+  [[nodiscard]] bool CheckInput() override { return false; }
 
  protected:
   void accept() override;
@@ -195,13 +195,13 @@ class CSetRamDataDlg : public CRamCommandDlg {
   // (8, 9, 10, 16 or 32) and the field that gets the focus (SetAddress or
   // SetData).
   void Setup(DWORD address, int widthBits, int focusId = ramctl::SetAddress);
-  bool CheckInput() override;
+  [[nodiscard]] bool CheckInput() override;
   int WidthBits() const { return m_width; }
 
  protected:
   void showEvent(QShowEvent* event) override;
   void StoreRemembered() override {}
-  bool RunCommand() override;
+  [[nodiscard]] bool RunCommand() override;
 
  private:
   int m_width = 8;

@@ -224,8 +224,8 @@ void CUploadDlg::accept() {
   AddToHistory(name);
   DWORD start = 0;
   DWORD end = 0;
-  ReadHexField(remembered.start, start);
-  ReadHexField(remembered.end, end);
+  (void)ReadHexField(remembered.start, start);  // checked above
+  (void)ReadHexField(remembered.end, end);
   if (m_document.Upload(name, start, end, remembered.type, true)) {
     CCommandDlg::accept();
     return;

@@ -72,7 +72,7 @@ class CDownloadDlg : public CFileTransferDlg {
   Q_OBJECT
  public:
   explicit CDownloadDlg(CWinKVZDoc& document, QWidget* parent = nullptr);
-  bool CheckInput() override;
+  [[nodiscard]] bool CheckInput() override;
 
  protected:
   void accept() override;
@@ -83,7 +83,7 @@ class CUploadDlg : public CFileTransferDlg {
   Q_OBJECT
  public:
   explicit CUploadDlg(CWinKVZDoc& document, QWidget* parent = nullptr);
-  bool CheckInput() override;
+  [[nodiscard]] bool CheckInput() override;
   int Type() const;
 
  protected:
