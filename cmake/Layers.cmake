@@ -1,11 +1,15 @@
-# Shared build rules: warnings, sanitizers, one static library per layer and
-# one GoogleTest executable per layer's test folder.
+# Shared build rules: warnings, sanitizers, the layers' include rule, one
+# static library per layer and one GoogleTest executable per layer's test
+# folder.
 
 set(WINKVZ_WARNINGS -Wall -Wextra)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   # GCC 12 reports std::string assignments of literals as overlapping copies
   # at -O2 (a known false positive of its -Wrestrict).
   list(APPEND WINKVZ_WARNINGS -Wno-restrict)
+endif()
+if(WINKVZ_WERROR)
+  list(APPEND WINKVZ_WARNINGS -Werror)
 endif()
 
 if(WINKVZ_SANITIZE)
@@ -18,6 +22,14 @@ if(WINKVZ_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# A layer includes only headers of its own folder and of the layers below it
+# (the order in cmake/CheckLayers.cmake): every build checks the includes of every layer's
+# files and fails on one that reaches up or sideways.
+add_custom_target(layer_includes ALL
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake
+  COMMENT "Checking the includes of the layers"
+  VERBATIM)
 
 # Folder holding the shared fixture device files (tests, demo, benchmarks).
 set(WINKVZ_FIXTURES_DIR ${CMAKE_SOURCE_DIR}/fixtures)

@@ -10,7 +10,6 @@
 #include "platform/Paths.h"
 #include "platform/Strings.h"
 #include "platform/TextFile.h"
-#include "settings/SettingsConstants.h"
 
 namespace emu {
 namespace {
@@ -19,6 +18,9 @@ constexpr char kSystemInf[] = "KVZS2.INF";
 constexpr char kTableSection[] = "[TBL File name & Mcu Unit Code]";
 constexpr std::uint8_t kEntryWithId = 0x02;
 constexpr std::uint8_t kForcedEraseOption = 0x20;
+// The ID code, in hexadecimal digits, that the target family takes as a
+// request for a forced erase when it comes with the forced-erase option.
+constexpr char kForcedEraseIdCode[] = "414C6552415345";
 
 // The table file that the device information file lists for the unit code;
 // empty when the file or the line is missing.
@@ -46,7 +48,7 @@ std::string ListedTable(const std::string& home, std::uint16_t unitCode) {
 
 std::vector<std::uint8_t> ForcedEraseCode() {
   std::vector<std::uint8_t> bytes;
-  const std::string_view digits = AllEraseIdCode;
+  const std::string_view digits = kForcedEraseIdCode;
   for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
     bytes.push_back(static_cast<std::uint8_t>(platform::ParseHex32(digits.substr(i, 2))));
   return bytes;

@@ -12,8 +12,8 @@ struct FileDialogRequest {
   FileDialogMode mode = FileDialogMode::kOpen;
   std::string initialName;  // file name (or path) already typed
   std::string filter;       // "Text|*.ext|Other|*.*||", the filter form of the file-dialog texts
-  std::string title;        // the dialog's caption; empty: the toolkit's "Open" or "Save As"
-  std::string defaultExtension;  // without the dot, added to a chosen name that has none
+  std::string title = {};   // the dialog's caption; empty: the toolkit's "Open" or "Save As"
+  std::string defaultExtension = {};  // without the dot, added to a chosen name that has none
   bool mustExist = true;    // open form: FALSE lets a new name be typed
 };
 

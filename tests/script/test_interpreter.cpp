@@ -40,7 +40,9 @@ TEST_P(DispatchTable, ResultStatusAndLog) {
   EXPECT_EQ(s.Status(), c.status) << c.line;
   const std::string head = std::string(">") + c.line + "\n";
   ASSERT_EQ(s.Log().rfind(head, 0), 0u) << s.Log();
-  if (std::string(c.logged) != "*") EXPECT_EQ(s.Log().substr(head.size()), c.logged) << c.line;
+  if (std::string(c.logged) != "*") {
+    EXPECT_EQ(s.Log().substr(head.size()), c.logged) << c.line;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

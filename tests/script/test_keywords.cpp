@@ -245,7 +245,9 @@ TEST(ScriptArguments, NumbersAndRawFrames) {
                           Number{"-1", false, 0}, Number{"10 H", false, 0}}) {
     DWORD value = 0;
     EXPECT_EQ(ParseScriptHex(n.text, value), n.ok) << n.text;
-    if (n.ok) EXPECT_EQ(value, n.value) << n.text;
+    if (n.ok) {
+      EXPECT_EQ(value, n.value) << n.text;
+    }
   }
   EXPECT_TRUE(IsRawFrameForm("(03890074)"));
   EXPECT_FALSE(IsRawFrameForm("(03890075)"));   // checksum

@@ -182,7 +182,7 @@ class CTestRangeDlg : public CAreaCommandDlg {
   CTestRangeDlg(AreaRanges& remembered, CMcuInfo& info, bool succeed)
       : CAreaCommandDlg(999, remembered, info, SaveBlankAddressSettings, nullptr),
         m_succeed(succeed) {
-    auto add = [this](QWidget* widget, int id, int y) {
+    auto add = [](QWidget* widget, int id, int y) {
       widget->setProperty(ui::kControlIdProperty, id);
       widget->setGeometry(10, y, 120, 24);
     };

@@ -117,9 +117,9 @@ class AppEndToEnd : public ::testing::Test {
     std::string name;       // its own files: <name>-messages.txt, <name>-snapshot/
     bool quitAfterStart = true;
     bool usb = false;
-    std::string uiScript;  // steps through the menus and dialogs (app/UiScript.h)
-    std::string display;   // an X display (":N") instead of the offscreen platform
-    std::string folder;    // the folder it starts in; "" for `home`
+    std::string uiScript = {};  // steps through the menus and dialogs (app/UiScript.h)
+    std::string display = {};   // an X display (":N") instead of the offscreen platform
+    std::string folder = {};    // the folder it starts in; "" for `home`
   };
 
   std::string Messages(const Run& run) { return ReadBytes(work_ / (run.name + "-messages.txt")); }

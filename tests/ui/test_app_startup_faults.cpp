@@ -236,7 +236,9 @@ TEST_F(StartupFaults, TheMapFileWindowIsPaintedDuringTheStartUp) {
     WriteProfile(ProfileText());
     // The programmer runs the firmware of the firmware file: no update is offered.
     programmer.WithState([](emu::ProgrammerState& s) { s.monitorVersion = {0x01, 0x10, 0x00}; });
-    if (scriptMode) ASSERT_TRUE(StartEmulator());
+    if (scriptMode) {
+      ASSERT_TRUE(StartEmulator());
+    }
     MapWindowPaints paints;
     ModalAnswers modals({true, true});  // Environment Setting and Offset dialogs
     ASSERT_TRUE(Start(scriptMode ? std::vector<std::string>{"SCRIPT"} : std::vector<std::string>{}));

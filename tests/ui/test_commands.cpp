@@ -75,7 +75,9 @@ TEST(CommandRuleTable, EveryDeviceCommandFollowsItsCapabilityTheInterfaceTheEnvi
         const CMcuInfo info = OneDevice(record, s.en, s.entry, s.idp);
         const CommandState state{&info, s.io, false};
         EXPECT_EQ(EvaluateCommand(c.id, state).enabled, present && s.possible);
-        if (c.twin) EXPECT_EQ(EvaluateCommand(c.twin, state).enabled, present && s.possible);
+        if (c.twin) {
+          EXPECT_EQ(EvaluateCommand(c.twin, state).enabled, present && s.possible);
+        }
       }
     }
   }
