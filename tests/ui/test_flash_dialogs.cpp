@@ -240,7 +240,9 @@ TEST_F(FlashDialogs, AStartAboveTheEndIsRememberedSavedAndReportedByTheCommand) 
     EXPECT_EQ(" Parameter error (04)\n", boxes[0]);
     EXPECT_NE(std::string::npos, log.find(" Parameter error (04)")) << log;
     EXPECT_EQ("5000", c.remembered());
-    if (*c.key) EXPECT_EQ("00005000-00004FFF", ProfileValue(section, c.key));
+    if (*c.key) {
+      EXPECT_EQ("00005000-00004FFF", ProfileValue(section, c.key));
+    }
   }
 }
 
