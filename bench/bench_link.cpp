@@ -40,7 +40,7 @@ double Median(std::vector<double> values) {
 
 class BenchHost : public BenchHostBase {
  public:
-  BenchHost() { info.interfaceType = 1; }
+  BenchHost() { info.interfaceType = InterfaceType::kRs232c; }
 };
 
 // Exchanges per second of one batch of kFrames.

@@ -150,7 +150,7 @@ int Usb(bool& ok) {
   if (!seam) return 2;
   usb::ScopedSeam scoped(seam.get());
   BenchHost host;
-  host.info.interfaceType = 0;
+  host.info.interfaceType = InterfaceType::kUsb;
   host.info.newerFirmware = 1;
   host.info.ramStart = 0;
   host.info.ramEnd = host.info.ramDataEnd = 0xFFFFF;

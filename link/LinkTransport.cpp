@@ -44,7 +44,7 @@ WORD UsbProductId() {
 
 bool CProgrammerLink::IsUsbActive() const {
   ILinkHost* host = LinkHost();
-  return host && host->McuInfo().interfaceType == 0;
+  return host && host->McuInfo().interfaceType == InterfaceType::kUsb;
 }
 
 bool CProgrammerLink::SetTimeouts(DWORD, DWORD, DWORD readConstant, DWORD, DWORD) {

@@ -159,7 +159,7 @@ void CLogMessage::FormatEnvironment(DWORD status, const CMcuInfo& info) {
   if (device.lockType) lockType = info.lockType == 0 ? "Lock bit effective" : "Lock bit ineffective";
   std::string mcuClock = "NONE";
   if (device.mcuClock) mcuClock = info.mcuClock == 1 ? "Xin(1/1)" : "Xin(1/2)";
-  bool serial = info.interfaceType == 1;
+  bool serial = info.interfaceType == InterfaceType::kRs232c;
   header = HeaderText(0x10, {info.GetMcuUnitName(), info.GetDeviceName(selected), clockTiming,
                              uartBps, lockType, mcuClock, serial ? "RS-232C" : "USB",
                              serial ? Format("COM%d", {info.comPort}) : std::string("NONE"),

@@ -35,10 +35,10 @@ CWinKVZDoc::~CWinKVZDoc() {
 
 // ---- Port ----
 
-bool CWinKVZDoc::OpenPort(int interfaceType) {
+bool CWinKVZDoc::OpenPort(InterfaceType interfaceType) {
   m_bPortOpen = false;
   m_mcuInfo.interfaceType = interfaceType;
-  if (interfaceType == 1) {
+  if (interfaceType == InterfaceType::kRs232c) {
     const int port = CurrentSettings.comPort;
     if (port < 1 || port > 9 || !m_link.Open(static_cast<unsigned>(port))) return false;
     if (!m_link.SetState(9600, 8, platform::kParityNone, platform::kStopBitsTwo) ||
@@ -53,7 +53,7 @@ bool CWinKVZDoc::OpenPort(int interfaceType) {
 }
 
 void CWinKVZDoc::ClosePort() {
-  if (m_bPortOpen && m_mcuInfo.interfaceType == 1) {
+  if (m_bPortOpen && m_mcuInfo.interfaceType == InterfaceType::kRs232c) {
     if (m_link.Close()) m_bPortOpen = false;
     return;
   }

@@ -62,10 +62,10 @@ class CWinKVZDoc : public ILinkHost {
 
   // ---- Port ----
 
-  // 1 RS-232C: opens COM<"Com Port">, 9600 baud 8N2, reply time-out
-  // 7000 ms, DTR raised; any failure closes the port again. 0 USB: nothing
+  // RS-232C: opens COM<"Com Port">, 9600 baud 8N2, reply time-out
+  // 7000 ms, DTR raised; any failure closes the port again. USB: nothing
   // to open (the link opens the programmer for each exchange).
-  bool OpenPort(int interfaceType);
+  bool OpenPort(InterfaceType interfaceType);
   void ClosePort();
   // The port number (0 when none is open) and the line settings; FALSE with
   // zeros when no port is open. Every pointer may be null.

@@ -180,7 +180,8 @@ bool CWinKVZApp::StartupConnect(bool interactive) {
   info.hasFirmFile = info.ReadFirmwareFileInfo() ? 1 : 0;
   LoadComIfSettings();
   const bool openInterface = !platform::EqualsNoCase(CurrentSettings.ifType, "NONE");
-  const int interfaceType = CurrentSettings.isRs232c ? 1 : 0;
+  const InterfaceType interfaceType =
+      CurrentSettings.isRs232c ? InterfaceType::kRs232c : InterfaceType::kUsb;
   document.m_bPortOpen = false;
   if (openInterface) document.OpenPort(interfaceType);
 

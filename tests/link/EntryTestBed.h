@@ -57,7 +57,7 @@ class ScriptedBed : public ::testing::Test {
   }
 
   void SetUp() override {
-    host_.info.interfaceType = 1;
+    host_.info.interfaceType = InterfaceType::kRs232c;
     host_.info.mcuUnitCode = 1;
     host_.info.tVddType = 1;  // the programmer outputs VDD: no measurement
     ASSERT_TRUE(link_.Open(1));

@@ -37,7 +37,7 @@ FlashPacket Packet(const SentFrame& f) {
 class FlashCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_.info.interfaceType = 1;
+    host_.info.interfaceType = InterfaceType::kRs232c;
     ASSERT_TRUE(link_.Open(1));
     CMcuDevice device;
     device.readNormal.unit1Algorithm = 0x31;

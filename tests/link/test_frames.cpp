@@ -208,9 +208,9 @@ TEST_F(Frames, TextsKeepTheirLimit) {
 }
 
 TEST_F(Frames, TimeoutsGoToTheActiveInterface) {
-  host_.info.interfaceType = 1;
+  host_.info.interfaceType = InterfaceType::kRs232c;
   EXPECT_TRUE(link_.SetTimeouts(0, 0, 2000, 0, 0));
-  host_.info.interfaceType = 0;
+  host_.info.interfaceType = InterfaceType::kUsb;
   EXPECT_TRUE(link_.SetTimeouts(0, 0, 60000, 0, 0));
   EXPECT_EQ(link_.m_serialReplyTimeout, 2000u);
   EXPECT_EQ(link_.m_usbReplyTimeout, 60000u);
@@ -218,7 +218,7 @@ TEST_F(Frames, TimeoutsGoToTheActiveInterface) {
 
 TEST_F(Frames, TimeoutsReplaceThePortsThroughTheBase) {
   CSerialPort& port = link_;
-  host_.info.interfaceType = 1;
+  host_.info.interfaceType = InterfaceType::kRs232c;
   EXPECT_TRUE(port.SetTimeouts(0, 0, 7000, 0, 0));  // works on a closed port: nothing reaches the line
   EXPECT_EQ(link_.m_serialReplyTimeout, 7000u);
 }

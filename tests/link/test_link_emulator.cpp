@@ -29,10 +29,10 @@ namespace {
 using platform_test::ScopedEnv;
 using platform_test::TempFolder;
 
-constexpr int kSerial = 1;
-constexpr int kUsb = 0;
+constexpr InterfaceType kSerial = InterfaceType::kRs232c;
+constexpr InterfaceType kUsb = InterfaceType::kUsb;
 
-std::string InterfaceName(const ::testing::TestParamInfo<int>& info) {
+std::string InterfaceName(const ::testing::TestParamInfo<InterfaceType>& info) {
   return info.param == kSerial ? "Serial" : "Usb";
 }
 
@@ -60,7 +60,7 @@ bool ReadSystemVersion(CProgrammerLink& link, DWORD timeout = 7000) {
   return link.PacketReadSystemVersion() && link.ReceiveReply(reply, true);
 }
 
-class LinkOnEmulator : public ::testing::TestWithParam<int> {
+class LinkOnEmulator : public ::testing::TestWithParam<InterfaceType> {
  protected:
   void SetUp() override {
     host_.info.interfaceType = GetParam();

@@ -44,7 +44,7 @@ class TimedLine : public FakeSerialLine {
 class SystemCommandsOnALine : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_.info.interfaceType = 1;
+    host_.info.interfaceType = InterfaceType::kRs232c;
     ASSERT_TRUE(link_.Open(1));
     line_->onWrite = [this](const std::string&) { writtenAt_ = platform::TickCount(); };
     theLogMessage.text = "text of an earlier command";

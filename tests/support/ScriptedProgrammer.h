@@ -6,7 +6,7 @@
 // tests of what the commands do to a target.
 //
 //   platform::TestClock clock; platform::ScopedClock scoped(&clock);
-//   FakeLinkHost host;  host.info.interfaceType = 1;
+//   FakeLinkHost host;  host.info.interfaceType = InterfaceType::kRs232c;
 //   auto* line = new FakeSerialLine;
 //   CProgrammerLink link{std::unique_ptr<platform::ISerialLine>(line)};
 //   link.Open(1);
