@@ -16,8 +16,6 @@
 
 namespace {
 
-using link_detail::Info;
-
 using Arg = platform::FormatArg;
 using platform::Format;
 
@@ -121,10 +119,10 @@ std::string MemoryModeText(DWORD mask) {
 }
 
 // The data of a RAM find or fill: a byte, or a word (bytes swapped for BIG).
-std::string RamDataText(int mode, DWORD data) {
+std::string RamDataText(const CMcuInfo& info, int mode, DWORD data) {
   if (mode != 1) return Format("%02XH", {data});
   WORD word = static_cast<WORD>(data);
-  if (SelectedDevice(Info()).endianMode == 1) word = SwapBytes16(word);
+  if (SelectedDevice(info).endianMode == 1) word = SwapBytes16(word);
   return Format("%04XH", {word});
 }
 
@@ -251,7 +249,7 @@ void CLogMessage::FormatRamFind(int mode, DWORD status, DWORD start, DWORD end, 
                                 DWORD foundAddress, int seconds) {
   Clear();
   header = HeaderText(0x34, {Shown(Info(), seconds), mode == 1 ? "WORD" : "BYTE", start, end,
-                             RamDataText(mode, data)});
+                             RamDataText(Info(), mode, data)});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x34, {foundAddress});
   Compose();
@@ -261,7 +259,7 @@ void CLogMessage::FormatRamFill(int mode, DWORD status, DWORD start, DWORD end, 
                                 int seconds) {
   Clear();
   header = HeaderText(0x35, {Shown(Info(), seconds), mode == 1 ? "WORD" : "BYTE", start, end,
-                             RamDataText(mode, data)});
+                             RamDataText(Info(), mode, data)});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x35);
   Compose();
@@ -459,7 +457,7 @@ void CLogMessage::FormatErase(DWORD status, int area, const std::string& descrip
     error = ContactDefectText(info);
   } else if (ClassOf(status) == 0x50) {
     // A program defect of the erase's zero write is an "00h program defect".
-    if (ILinkHost* host = LinkHost()) host->SetLinkStatus(0x5D00);
+    if (m_host) m_host->SetLinkStatus(0x5D00);
     error = ClassText(0x5D, {0});
   } else if (ClassOf(status) == 0xD0) {
     error = ReadProtectText(info);

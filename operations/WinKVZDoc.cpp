@@ -17,20 +17,20 @@ std::string FileErrorText() {
 
 }  // namespace
 
-CWinKVZDoc::CWinKVZDoc() : m_pLogMessage(&theLogMessage) {
+CWinKVZDoc::CWinKVZDoc() : m_pLogMessage(&theLogMessage), m_link(*this) {
   m_mcuInfo.ResetSelection();
-  m_previousHost = SetLinkHost(this);
+  m_previousHost = m_pLogMessage->SetHost(this);
 }
 
 CWinKVZDoc::CWinKVZDoc(std::unique_ptr<platform::ISerialLine> line)
-    : m_pLogMessage(&theLogMessage), m_link(std::move(line)) {
+    : m_pLogMessage(&theLogMessage), m_link(*this, std::move(line)) {
   m_mcuInfo.ResetSelection();
-  m_previousHost = SetLinkHost(this);
+  m_previousHost = m_pLogMessage->SetHost(this);
 }
 
 CWinKVZDoc::~CWinKVZDoc() {
   m_logFile.Close();
-  SetLinkHost(m_previousHost);
+  m_pLogMessage->SetHost(m_previousHost);
 }
 
 // ---- Port ----

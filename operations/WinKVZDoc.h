@@ -2,8 +2,8 @@
 // The single document of the application. It owns the device information
 // and the programmer link, holds the port-open state, writes every line of
 // log text and the log file, and is the one place through which every
-// device operation and programmer-RAM command passes. It is the link's host
-// (ILinkHost) for its whole life.
+// device operation and programmer-RAM command passes. It is the host
+// (ILinkHost) of its link and of the result texts for its whole life.
 //
 // The user interface reaches the document through the application object
 // and hands it its parts (DocumentUi); without them the document runs
@@ -49,7 +49,7 @@ class CWinKVZDoc : public ILinkHost {
   CWinKVZDoc();
   explicit CWinKVZDoc(std::unique_ptr<platform::ISerialLine> line);
   // Does not close the port (the application does that first); closes an
-  // open log file; the previous link host comes back.
+  // open log file; the result texts get their previous host back.
   ~CWinKVZDoc() override;
   CWinKVZDoc(const CWinKVZDoc&) = delete;
   CWinKVZDoc& operator=(const CWinKVZDoc&) = delete;
@@ -245,7 +245,7 @@ class CWinKVZDoc : public ILinkHost {
   // Normal verify, or with "High speed Verify check" on the device's
   // checksum, CRC, complement or all-block checksum verify (NORMAL only).
   bool Verify(CommandParams& params, bool prepare, bool log);
-  // Program (0x83, 0xB01A) is the link host's below.
+  bool Program(CommandParams& params, bool prepare, bool log);  // 0x83, 0xB01A
 
   // The script's explicit-algorithm commands: not counted; their log line
   // is always written.
@@ -308,7 +308,7 @@ class CWinKVZDoc : public ILinkHost {
   CMcuInfo& McuInfo() override { return m_mcuInfo; }
   void BuildBlockList(DWORD start, DWORD end, WORD command, int area,
                       std::vector<BlockCommand>& list) override;
-  bool Program(CommandParams& params, bool prepare, bool log) override;
+  bool ZeroWriteProgram(CommandParams& params) override { return Program(params, false, false); }
   bool DownloadAt(const std::string& path, DWORD offset) override;
   void SetLinkStatus(DWORD status) override { m_link.m_status = status; }
 

@@ -88,7 +88,7 @@ class EraseWalks : public ::testing::Test {
   platform::ScopedClock scoped_{&clock_};
   FakeLinkHost host_;
   FakeSerialLine* line_ = new FakeSerialLine;
-  CProgrammerLink link_{std::unique_ptr<platform::ISerialLine>(line_)};
+  CProgrammerLink link_{host_, std::unique_ptr<platform::ISerialLine>(line_)};
   ScriptedProgrammer programmer_{*line_};
 };
 

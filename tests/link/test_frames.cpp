@@ -8,6 +8,7 @@
 
 #include "device/McuInfo.h"
 #include "link/LinkHost.h"
+#include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
 #include "support/FakeSerialLine.h"
 
@@ -25,7 +26,7 @@ class RecordingHost : public ILinkHost {
     messages.push_back({text, box, caption});
   }
   void BuildBlockList(DWORD, DWORD, WORD, int, std::vector<BlockCommand>&) override {}
-  bool Program(CommandParams&, bool, bool) override { return false; }
+  bool ZeroWriteProgram(CommandParams&) override { return false; }
   bool DownloadAt(const std::string&, DWORD) override { return false; }
   void SetLinkStatus(DWORD) override {}
 
@@ -35,11 +36,11 @@ class RecordingHost : public ILinkHost {
 
 class Frames : public ::testing::Test {
  protected:
-  void SetUp() override { previous_ = SetLinkHost(&host_); }
-  void TearDown() override { SetLinkHost(previous_); }
+  void SetUp() override { previous_ = theLogMessage.SetHost(&host_); }
+  void TearDown() override { theLogMessage.SetHost(previous_); }
 
   RecordingHost host_;
-  CProgrammerLink link_{std::make_unique<test_support::FakeSerialLine>()};
+  CProgrammerLink link_{host_, std::make_unique<test_support::FakeSerialLine>()};
 
  private:
   ILinkHost* previous_ = nullptr;

@@ -127,7 +127,7 @@ class LinkOnEmulator : public ::testing::TestWithParam<InterfaceType> {
   std::unique_ptr<ScopedEnv> com1_;
   std::unique_ptr<usb::DriverSeam> seam_;
   std::unique_ptr<usb::ScopedSeam> scopedSeam_;
-  CProgrammerLink link_;
+  CProgrammerLink link_{host_};
 };
 
 INSTANTIATE_TEST_SUITE_P(BothInterfaces, LinkOnEmulator, ::testing::Values(kSerial, kUsb),
@@ -288,7 +288,7 @@ TEST(LinkOnEmulatorProgram, ExchangesOverItsPseudoTerminal) {
   host.info.interfaceType = kSerial;
   ScopedEnv com1("WINKVZ2_COM1", port.c_str());
   {
-    CProgrammerLink link;
+    CProgrammerLink link{host};
     ASSERT_TRUE(OpenAsTheDocument(link));
     ASSERT_TRUE(ReadSystemVersion(link)) << std::hex << link.m_status;
     EXPECT_EQ(link.m_lastReply.substr(11, 6), "010016");
@@ -308,7 +308,7 @@ TEST(LinkOnEmulatorProgram, ExchangesOverItsUsbStandIn) {
     ScopedEnv socketEnv(usb::wire::kSocketEnv, socket.c_str());
     auto seam = usb::CreateSeamFromEnvironment();
     usb::ScopedSeam use(seam.get());
-    CProgrammerLink link;
+    CProgrammerLink link{host};
     link.SetTimeouts(0, 0, 7000, 0, 0);
     ASSERT_TRUE(ReadSystemVersion(link)) << std::hex << link.m_status;
     EXPECT_EQ(link.m_lastReply.substr(11, 6), "010016");

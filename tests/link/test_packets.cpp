@@ -29,7 +29,7 @@ class Packets : public ::testing::Test {
 
   FakeLinkHost host_;
   FakeSerialLine* line_ = new FakeSerialLine;
-  CProgrammerLink link_{std::unique_ptr<platform::ISerialLine>(line_)};
+  CProgrammerLink link_{host_, std::unique_ptr<platform::ISerialLine>(line_)};
 };
 
 TEST_F(Packets, LayOutTheirFields) {

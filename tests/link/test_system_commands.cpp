@@ -59,7 +59,7 @@ class SystemCommandsOnALine : public ::testing::Test {
   platform::ScopedClock scoped_{&clock_};
   FakeLinkHost host_;
   TimedLine* line_ = new TimedLine;
-  CProgrammerLink link_{std::unique_ptr<platform::ISerialLine>(line_)};
+  CProgrammerLink link_{host_, std::unique_ptr<platform::ISerialLine>(line_)};
   std::uint32_t writtenAt_ = 0;
 };
 

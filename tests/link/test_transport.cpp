@@ -52,7 +52,7 @@ class SerialTransport : public ::testing::Test {
   platform::ScopedClock scoped_{&clock_};
   FakeLinkHost host_;
   FakeSerialLine* line_ = new FakeSerialLine;
-  CProgrammerLink link_{std::unique_ptr<platform::ISerialLine>(line_)};
+  CProgrammerLink link_{host_, std::unique_ptr<platform::ISerialLine>(line_)};
 };
 
 TEST_F(SerialTransport, ReplyInSlowPiecesWithinTheCharacterTimeOutSucceeds) {
@@ -214,7 +214,7 @@ class UsbTransport : public ::testing::Test {
   FakeLinkHost host_;
   ProgrammerSeam seam_;
   usb::ScopedSeam scopedSeam_{&seam_};
-  CProgrammerLink link_{std::make_unique<FakeSerialLine>()};
+  CProgrammerLink link_{host_, std::make_unique<FakeSerialLine>()};
 };
 
 TEST_F(UsbTransport, ExchangeSkipsAcknowledgeAndForeignPacketsAndCloses) {

@@ -38,6 +38,7 @@ class EmulatorLink {
       : programmer(std::move(options)),
         pty(programmer, ptyOptions),
         socket(programmer, folder_ / "usb.sock"),
+        link(host),
         serial_(interfaceType == kSerial),
         portPath_(ptyOptions.linkPath) {
     host.info.interfaceType = serial_ ? InterfaceType::kRs232c : InterfaceType::kUsb;
