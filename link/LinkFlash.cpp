@@ -136,7 +136,7 @@ bool SendPieces(CProgrammerLink& link, CommandParams& params, const FlashKind& k
   if (!RangeLength(link, params.blockStart, params.blockEnd, length)) return Finish(link);
   std::vector<UnitPiece> pieces;
   link.Info().SplitRangeByUnit(params.blockStart, params.blockEnd, kind.operation, params.area,
-                          params.writeUnit, pieces);
+                               params.writeUnit, pieces);
   if (pieces.empty()) {
     link.m_status = kStatusEndBelowStart;
     return Finish(link);

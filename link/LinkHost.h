@@ -15,9 +15,10 @@ class ILinkHost {
  public:
   virtual ~ILinkHost() = default;
 
-  // The document's live device information: interface type, USB product id, pin-contact texts and masks; the link writes the
-  // programmer's version texts, the contact-defect count and the measured
-  // target voltage into it.
+  // The document's live device information: interface type, USB product
+  // id, pin-contact texts and masks; the link writes the programmer's
+  // version texts, the contact-defect count and the measured target voltage
+  // into it.
   virtual CMcuInfo& McuInfo() = 0;
 
   // A message for the user: a box with the caption and the error icon when

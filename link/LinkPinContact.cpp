@@ -16,7 +16,6 @@
 
 namespace {
 
-
 constexpr std::size_t kPinTextAt = 11;
 constexpr std::size_t kPinTextDigits = 12;
 const char* const kNoPins = "  NONE\n";

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 constexpr BYTE kInitClearSub = 0x7F;
 constexpr DWORD kOpIdCollation = 0x85;
 constexpr DWORD kOpBootDownload = 0x88;

@@ -239,8 +239,8 @@ bool CProgrammerLink::OpenUsb() {
   // An exchange never leaves a slot behind: a device still open from an
   // earlier exchange is closed before the next open.
   CloseUsb();
-  const int slot = Uusbd_Open_mask(kUsbOpenMask, 0, 0, kProgrammerUsbVendorId,
-                                   Info().usbProductId, 0);
+  const int slot =
+      Uusbd_Open_mask(kUsbOpenMask, 0, 0, kProgrammerUsbVendorId, Info().usbProductId, 0);
   if (slot < 0) {
     m_portError = kUsbNotConnectedText;
     return false;

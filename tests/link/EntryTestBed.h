@@ -48,7 +48,8 @@ inline bool SelectFixtureDevice(CMcuInfo& info, const std::string& table,
 class ScriptedBed : public ::testing::Test {
  protected:
   ScriptedBed()
-      : line_(new FakeSerialLine), link_(host_, std::unique_ptr<platform::ISerialLine>(line_)),
+      : line_(new FakeSerialLine),
+        link_(host_, std::unique_ptr<platform::ISerialLine>(line_)),
         programmer_(*line_) {
     programmer_.answer = [this](const SentFrame& f) {
       if (f.code == 0x10 && f.First() == 0x82) return Answer{0, platform::Format("%04X", {unitCode_})};
