@@ -9,6 +9,7 @@
 
 #include "device/McuInfo.h"
 #include "link/LinkHost.h"
+#include "link/LogMessage.h"
 
 class BenchHostBase : public ILinkHost {
  public:
@@ -17,18 +18,18 @@ class BenchHostBase : public ILinkHost {
     std::fprintf(stderr, "message: %s\n", text.c_str());
   }
   void BuildBlockList(DWORD, DWORD, WORD, int, std::vector<BlockCommand>&) override {}
-  bool Program(CommandParams&, bool, bool) override { return false; }
+  bool ZeroWriteProgram(CommandParams&) override { return false; }
   bool DownloadAt(const std::string&, DWORD) override { return false; }
   void SetLinkStatus(DWORD) override {}
 
   CMcuInfo info;
 };
 
-// The bench host, installed as the link's host for its lifetime.
+// The bench host, also the result texts' host for its lifetime.
 class InstalledBenchHost : public BenchHostBase {
  public:
-  InstalledBenchHost() { previous_ = SetLinkHost(this); }
-  ~InstalledBenchHost() override { SetLinkHost(previous_); }
+  InstalledBenchHost() { previous_ = theLogMessage.SetHost(this); }
+  ~InstalledBenchHost() override { theLogMessage.SetHost(previous_); }
 
  private:
   ILinkHost* previous_ = nullptr;

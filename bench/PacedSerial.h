@@ -30,7 +30,7 @@ inline bool StartAsCom1(emu::PtyServer& server) {
 
 // The host of a serial link with 1 MiB of programmer RAM.
 inline void SetUpSerialHost(BenchHostBase& host) {
-  host.info.interfaceType = 1;
+  host.info.interfaceType = InterfaceType::kRs232c;
   host.info.ramStart = 0;
   host.info.ramEnd = host.info.ramDataEnd = 0xFFFFF;
 }

@@ -40,7 +40,7 @@ double Median(std::vector<double> values) {
 
 class BenchHost : public BenchHostBase {
  public:
-  BenchHost() { info.interfaceType = 1; }
+  BenchHost() { info.interfaceType = InterfaceType::kRs232c; }
 };
 
 // Exchanges per second of one batch of kFrames.
@@ -81,8 +81,7 @@ int main() {
   setenv("WINKVZ2_COM1", slave.c_str(), 1);
 
   BenchHost host;
-  SetLinkHost(&host);
-  CProgrammerLink link;
+  CProgrammerLink link{host};
   std::string frame;
   link.BuildFrame(0x10, frame, "8C");  // system version read
 
@@ -126,7 +125,6 @@ int main() {
   close(fd);
   link.Close();
   pty.Stop();
-  SetLinkHost(nullptr);
 
   if (ratios.size() != static_cast<std::size_t>(kPairs)) {
     std::fprintf(stderr, "an exchange failed (status %04X)\n", static_cast<unsigned>(link.m_status));

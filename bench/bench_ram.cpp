@@ -70,7 +70,7 @@ int main() {
   if (!StartAsCom1(server)) return 2;
   BenchHost host;
   SetUpSerialHost(host);
-  CProgrammerLink link;
+  CProgrammerLink link{host};
   if (const char* step = OpenAtRate(link, kRate)) return Fail(step, link);
 
   std::vector<BYTE> data(kTotal);

@@ -97,7 +97,7 @@ int Serial(bool& ok) {
   if (!StartAsCom1(server)) return 2;
   BenchHost host;
   SetUpSerialHost(host);
-  CProgrammerLink link;
+  CProgrammerLink link{host};
   if (const char* step = OpenAtRate(link, kRate)) return Fail(step, link);
 
   const std::string folder = Folder();
@@ -150,11 +150,11 @@ int Usb(bool& ok) {
   if (!seam) return 2;
   usb::ScopedSeam scoped(seam.get());
   BenchHost host;
-  host.info.interfaceType = 0;
+  host.info.interfaceType = InterfaceType::kUsb;
   host.info.newerFirmware = 1;
   host.info.ramStart = 0;
   host.info.ramEnd = host.info.ramDataEnd = 0xFFFFF;
-  CProgrammerLink link;
+  CProgrammerLink link{host};
   link.SetTimeouts(0, 0, 7000, 0, 0);
   const std::vector<std::uint8_t> image = Image(kUsbBytes);
   programmer.WriteRam(0, image);

@@ -88,7 +88,7 @@ void CMcuInfo::ResetInfData() {
   monitorVersion.clear();
   firmFileVersion.clear();
   hasFirmFile = 0;
-  interfaceType = 0;
+  interfaceType = InterfaceType::kUsb;
   workFolder = "NONE";
   errorProcess = 0;
   quitOnError = 0;

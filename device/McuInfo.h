@@ -33,6 +33,10 @@ inline constexpr BYTE kDefaultUartBps = 95;        // "Uart Bps": 9600bps
 inline constexpr WORD kDefaultGbdUartBps = 96;     // "GBD Uart Bps" (rate / 100)
 inline constexpr int kDefaultBaudRate = 9600;      // "Baud Rate"
 
+// The interface to the programmer. The values are the numbers the profile
+// ("I/F Type" as a flag) and the environment files use.
+enum class InterfaceType { kUsb = 0, kRs232c = 1 };
+
 // One line of "[KVZ-S2 RAM Size Table]": programmer RAM range by RAM-size id.
 struct CRamSizeEntry {
   BYTE id = 0;
@@ -109,7 +113,7 @@ struct McuInfoData {
   std::string firmFileVersion;                 // version stored in the firmware file
   DWORD firmFileTime = 0;                      // firmware file time, packed (not reset)
   int hasFirmFile = 0;
-  int interfaceType = 0;                       // 1 RS-232C, 0 USB
+  InterfaceType interfaceType = InterfaceType::kUsb;
   BYTE comPort = 0;
   int baudRate = kDefaultBaudRate;
   DWORD ramStart = 0;                          // selected programmer RAM range

@@ -18,7 +18,7 @@ class QuietHost : public ILinkHost {
   CMcuInfo& McuInfo() override { return info_; }
   void ShowMessage(const std::string&, bool, const std::string&) override {}
   void BuildBlockList(DWORD, DWORD, WORD, int, std::vector<BlockCommand>&) override {}
-  bool Program(CommandParams&, bool, bool) override { return false; }
+  bool ZeroWriteProgram(CommandParams&) override { return false; }
   bool DownloadAt(const std::string&, DWORD) override { return false; }
   void SetLinkStatus(DWORD) override {}
 
@@ -30,10 +30,7 @@ class QuietHost : public ILinkHost {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static QuietHost host;
-  static CProgrammerLink* link = [] {
-    SetLinkHost(&host);
-    return new CProgrammerLink();
-  }();
+  static CProgrammerLink* link = new CProgrammerLink(host);
   const std::string reply(reinterpret_cast<const char*>(data), size);
 
   // The frame sent: the command and first parameter byte the reply echoes

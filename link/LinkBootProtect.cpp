@@ -19,8 +19,6 @@ namespace {
 
 using link_detail::Failed;
 using link_detail::Finish;
-using link_detail::Info;
-using link_detail::Selected;
 
 constexpr DWORD kMaxBootBytes = 0xFFFF;  // the byte count of 0x88 is 16 bits wide
 
@@ -51,9 +49,9 @@ BYTE Low(DWORD algorithm) { return static_cast<BYTE>(algorithm & 0xFF); }
 // RAM 0). It must hold data, at most the 16-bit byte count of 0x88, and
 // all of it, gaps included, must lie in the usable programmer RAM from the
 // RAM address on.
-bool FitsProgrammerRam(const CHexFileInfo& file, DWORD ramAddress) {
+bool FitsProgrammerRam(const CProgrammerLink& link, const CHexFileInfo& file, DWORD ramAddress) {
   if (file.span == 0 || file.byteCount == 0 || file.byteCount > kMaxBootBytes) return false;
-  const CMcuInfo& info = Info();
+  const CMcuInfo& info = link.Info();
   const std::uint64_t last = std::uint64_t{ramAddress} + file.span - 1;
   return ramAddress >= info.ramStart && last <= info.ramDataEnd;
 }
@@ -112,11 +110,10 @@ bool CProgrammerLink::BootDownload(const std::string& path, DWORD ramAddress, bo
 
   CHexFileInfo file;
   m_status = static_cast<DWORD>(file.Scan(path)) << 8;
-  if (m_status == 0 && !FitsProgrammerRam(file, ramAddress)) m_status = kStatusEndBelowStart;
+  if (m_status == 0 && !FitsProgrammerRam(*this, file, ramAddress)) m_status = kStatusEndBelowStart;
   if (m_status != 0) return Finish(*this);
 
-  ILinkHost* host = LinkHost();
-  const bool downloaded = host && host->DownloadAt(path, ramAddress - file.lowestAddress);
+  const bool downloaded = m_host.DownloadAt(path, ramAddress - file.lowestAddress);
   if (m_status == 0 && !downloaded) m_status = kStatusBootSumMismatch;
   if (m_status != 0) return Failed(*this);
 
@@ -169,8 +166,8 @@ bool CProgrammerLink::CustomProgram(DWORD address, DWORD data, int area) {
 
 namespace {
 
-DWORD ReadAlgorithm(int area) {
-  const CMcuDevice device = Selected();
+DWORD ReadAlgorithm(const CProgrammerLink& link, int area) {
+  const CMcuDevice device = link.Selected();
   return area == 1 ? device.readBoot.algorithm : device.readNormal.algorithm;
 }
 
@@ -181,7 +178,7 @@ bool CProgrammerLink::CustomRead(DWORD address, int area) {
     theLogMessage.FormatCustomRead(m_status, address, 0, 0);
     return false;
   }
-  const DWORD algorithm = ReadAlgorithm(area);
+  const DWORD algorithm = ReadAlgorithm(*this, area);
   const int seconds = Exchange(*this, kTimeoutCustomRead,
                                [&] { return PacketCustomRead(address, algorithm); });
   const DWORD data = FieldOfGoodReply(*this, 11, 4);
@@ -194,7 +191,7 @@ bool CProgrammerLink::ChecksumRead(DWORD address, int area) {
     theLogMessage.FormatChecksumRead(m_status, 0, 0);
     return false;
   }
-  const DWORD algorithm = ReadAlgorithm(area);
+  const DWORD algorithm = ReadAlgorithm(*this, area);
   const int seconds = Exchange(*this, kTimeoutCustomRead,
                                [&] { return PacketCustomRead(address, algorithm); });
   const DWORD checksum = FieldOfGoodReply(*this, 11, 4);

@@ -1,34 +1,17 @@
 #pragma once
-// Small helpers that the command members of the programmer link share: the
-// device information in force, the selected device, elapsed seconds, the
-// reply of a sent packet and the error-text endings of a member. Internal to
-// the link layer.
+// Small helpers that the command members of the programmer link share:
+// elapsed seconds, the reply of a sent packet and the error-text endings of
+// a member. Internal to the link layer.
 #include <cstdint>
 #include <string>
 
 #include "device/McuInfo.h"
-#include "link/LinkHost.h"
 #include "link/LinkStatus.h"
 #include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
 #include "platform/Clock.h"
 
 namespace link_detail {
-
-// The document's device information; one object with the defaults while no
-// host is installed, so that a member never fails for want of a host.
-CMcuInfo& Info();
-
-// The document's device information, or nullptr while no host is installed.
-inline CMcuInfo* HostInfo() {
-  ILinkHost* host = LinkHost();
-  return host ? &host->McuInfo() : nullptr;
-}
-
-inline CMcuDevice Selected() {
-  const CMcuInfo& info = Info();
-  return info.GetDevice(info.selectedDevice);
-}
 
 inline int SecondsSince(std::int64_t start) {
   return static_cast<int>(platform::Seconds() - start);

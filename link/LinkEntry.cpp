@@ -14,9 +14,7 @@
 
 namespace {
 
-using link_detail::Info;
 using link_detail::SecondsSince;
-using link_detail::Selected;
 
 // Digits of the fixed fields of 0x85 around the ID text: ID type, address,
 // byte count, algorithm and option.
@@ -38,8 +36,8 @@ int EntryVdd(const CMcuDevice& device, const CMcuInfo& info) {
   return device.vddOutput;
 }
 
-DWORD WithEntryFlags(DWORD mode) {
-  const CMcuInfo& info = Info();
+DWORD WithEntryFlags(const CProgrammerLink& link, DWORD mode) {
+  const CMcuInfo& info = link.Info();
   if (info.deviceCheckOff) mode |= CProgrammerLink::kEntryFlagNoDeviceCheck;
   if (info.CanDeviceEntry(info.selectedDevice)) mode |= CProgrammerLink::kEntryFlagManualEntry;
   return mode;
@@ -61,7 +59,7 @@ DWORD BlockLengthFromName(const std::string& name) {
 
 bool CProgrammerLink::DeviceEntry(DWORD entryAddress, DWORD algorithm, DWORD mode, bool log) {
   SetTimeouts(0, 0, kTimeoutDeviceEntry, 0, 0);
-  const DWORD sent = WithEntryFlags(mode);
+  const DWORD sent = WithEntryFlags(*this, mode);
   std::string reply;
   if (PacketDeviceEntry(sent, entryAddress, algorithm)) ReceiveReply(reply, true);
   if (log)
@@ -74,7 +72,7 @@ bool CProgrammerLink::DeviceEntry(DWORD entryAddress, DWORD algorithm, DWORD mod
 bool CProgrammerLink::DeviceEntryOnOff(DWORD entryAddress, DWORD algorithm, DWORD mode,
                                        bool log) {
   SetTimeouts(0, 0, kTimeoutDeviceEntry, 0, 0);
-  const DWORD sent = WithEntryFlags(mode);
+  const DWORD sent = WithEntryFlags(*this, mode);
   std::string reply;
   if (PacketDeviceEntry(sent, entryAddress, algorithm)) ReceiveReply(reply, true);
   if (log)
@@ -136,7 +134,7 @@ namespace {
 bool CheckUnitCode(CProgrammerLink& link) {
   WORD code = 0;
   if (!link.ReadUnitCode(code)) return false;
-  if (static_cast<int>(code) != Info().mcuUnitCode) {
+  if (static_cast<int>(code) != link.Info().mcuUnitCode) {
     link.m_status = kStatusUnitMismatch;
     theLogMessage.FormatError(link.m_status);
     return false;
@@ -147,7 +145,7 @@ bool CheckUnitCode(CProgrammerLink& link) {
 bool ReadAndKeepTargetVdd(CProgrammerLink& link) {
   double volts = 0.0;
   if (!link.ReadTargetVdd(volts)) return false;
-  Info().measuredVdd = volts;
+  link.Info().measuredVdd = volts;
   return true;
 }
 
@@ -159,8 +157,8 @@ bool SetVoltages(CProgrammerLink& link, int vdd, int vpp, int vdd2, int vpp2) {
 // The steps before the entry command that the full sequence and its
 // reported twin share.
 bool EntryOnSettings(CProgrammerLink& link, DWORD pnc, int vdd, int vpp, int vdd2, int vpp2) {
-  CMcuInfo& info = Info();
-  const CMcuDevice device = Selected();
+  CMcuInfo& info = link.Info();
+  const CMcuDevice device = link.Selected();
   if (!CheckUnitCode(link)) return false;
   if (pnc != 0 && !info.unitTypeSerial && !link.SetPncOutput(pnc, false)) return false;
   if (info.tVddType != 0) {
@@ -277,7 +275,7 @@ namespace {
 // byte, 0x85 and its reply. An ID text that one frame cannot carry is
 // refused with a parameter error before anything is sent.
 void SendIdCollation(CProgrammerLink& link, DWORD idAddress, const std::string& idText) {
-  const CMcuDevice device = Selected();
+  const CMcuDevice device = link.Selected();
   const std::string text = device.dumpMode == 3 || device.dumpMode == 4
                                ? link.BuildIdCodeTextSeries(idText, device.dumpMode)
                                : link.BuildIdCodeText(idText);

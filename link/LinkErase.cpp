@@ -17,7 +17,6 @@
 
 namespace {
 
-using link_detail::Info;
 using link_detail::Receive;
 using link_detail::Stopwatch;
 
@@ -32,22 +31,22 @@ constexpr DWORD kGbdClose = 0x000000FF;  // closing packet
 constexpr DWORD kEraseErrorClass = StatusClass(kStatusEraseError);
 
 // The block-erase algorithm of the area (BOOT for 1, NORMAL otherwise).
-DWORD BlockEraseAlgorithm(int area) {
-  const CMcuInfo& info = Info();
+DWORD BlockEraseAlgorithm(const CProgrammerLink& link, int area) {
+  const CMcuInfo& info = link.Info();
   return area == 1 ? info.GetEraseBootBlockAlgorithm(info.selectedDevice)
                    : info.GetEraseNormalBlockAlgorithm(info.selectedDevice);
 }
 
 // The "Command algorithm" of [Program Comm.] of the area.
-DWORD ProgramAlgorithm(int area) {
-  const CMcuInfo& info = Info();
+DWORD ProgramAlgorithm(const CProgrammerLink& link, int area) {
+  const CMcuInfo& info = link.Info();
   const CMcuDevice device = info.GetDevice(info.selectedDevice);
   return (area == 1 ? device.programBoot : device.programNormal).algorithm;
 }
 
-std::vector<CEraseBlock> EraseBlocksOfDevice() {
+std::vector<CEraseBlock> EraseBlocksOfDevice(const CProgrammerLink& link) {
   std::vector<CEraseBlock> blocks;
-  Info().GetEraseBlocks(blocks);
+  link.Info().GetEraseBlocks(blocks);
   return blocks;
 }
 
@@ -80,7 +79,7 @@ bool SendErase(CProgrammerLink& link, DWORD type, DWORD address, DWORD algorithm
 // of the area, so that no walk reads a record of an empty list.
 bool FirstBlock(CProgrammerLink& link, DWORD address, int area, BlockCommand& block) {
   std::vector<BlockCommand> list;
-  if (ILinkHost* host = LinkHost()) host->BuildBlockList(address, address, kOpErase, area, list);
+  link.m_host.BuildBlockList(address, address, kOpErase, area, list);
   if (list.empty()) {
     link.m_status = kStatusNoEraseBlock;
     return false;
@@ -148,7 +147,7 @@ bool Refused(CProgrammerLink& link, int area, const std::string& description) {
 bool CProgrammerLink::EraseByRecordType(DWORD eraseAddress, BYTE, const std::string& description,
                                         int area) {
   if (Refused(*this, area, description)) return false;
-  const DWORD algorithm = BlockEraseAlgorithm(area);
+  const DWORD algorithm = BlockEraseAlgorithm(*this, area);
   const Stopwatch watch;
   // The packets go out under the reply time-out in force.
   if (OpenBracket(*this, algorithm)) {
@@ -192,7 +191,7 @@ bool CProgrammerLink::EraseBlocks(const std::string& addressList, const std::str
     m_status = kStatusNoEraseBlock;
     return Stopped(*this, area, description, 0);
   }
-  const DWORD algorithm = BlockEraseAlgorithm(area);
+  const DWORD algorithm = BlockEraseAlgorithm(*this, area);
   const Stopwatch watch;
   for (const DWORD address : addresses) {
     BlockCommand block;
@@ -209,7 +208,7 @@ bool CProgrammerLink::EraseBlocks(const std::string& addressList, const std::str
 bool CProgrammerLink::EraseBlockListNormal(DWORD start, DWORD end, const std::string& description,
                                            int area) {
   if (Refused(*this, area, description)) return false;
-  const DWORD algorithm = BlockEraseAlgorithm(area);
+  const DWORD algorithm = BlockEraseAlgorithm(*this, area);
   BlockLists lists;
   bool failed = false;
   // The status an erase error block leaves (when preparing again sent
@@ -217,7 +216,7 @@ bool CProgrammerLink::EraseBlockListNormal(DWORD start, DWORD end, const std::st
   // report shows it when no block follows.
   DWORD carried = 0;
   const Stopwatch watch;
-  for (const CEraseBlock& entry : EraseBlocksOfDevice()) {
+  for (const CEraseBlock& entry : EraseBlocksOfDevice(*this)) {
     if (!IsBlockErase(entry, area) || entry.address < start || entry.address > end) continue;
     carried = 0;
     BlockCommand block;
@@ -243,11 +242,11 @@ bool CProgrammerLink::EraseBlockListNormal(DWORD start, DWORD end, const std::st
 bool CProgrammerLink::EraseBlockListBoot(DWORD start, DWORD end, const std::string& description,
                                          int area) {
   if (Refused(*this, area, description)) return false;
-  const DWORD algorithm = BlockEraseAlgorithm(area);
+  const DWORD algorithm = BlockEraseAlgorithm(*this, area);
   BlockLists lists;
   bool failed = false;
   const Stopwatch watch;
-  for (const CEraseBlock& entry : EraseBlocksOfDevice()) {
+  for (const CEraseBlock& entry : EraseBlocksOfDevice(*this)) {
     const DWORD zeroFirst = entry.zeroWriteStart;
     const DWORD zeroLast = entry.zeroWriteStart + entry.zeroWriteSize - 1;
     const bool within = (zeroFirst >= start && zeroFirst <= end) ||
@@ -260,8 +259,7 @@ bool CProgrammerLink::EraseBlockListBoot(DWORD start, DWORD end, const std::stri
     zeroWrite.rangeEnd = zeroLast;
     zeroWrite.area = 0;
     zeroWrite.zeroWrite = 1;
-    ILinkHost* host = LinkHost();
-    if (!host || !host->Program(zeroWrite, false, false)) {
+    if (!m_host.ZeroWriteProgram(zeroWrite)) {
       failed = true;
       break;
     }
@@ -280,12 +278,12 @@ bool CProgrammerLink::EraseBlockListBoot(DWORD start, DWORD end, const std::stri
 bool CProgrammerLink::EraseBlockListWithProgram(DWORD, DWORD, const std::string& description,
                                                 int area) {
   if (Refused(*this, area, description)) return false;
-  const DWORD algorithm = BlockEraseAlgorithm(area);
-  const DWORD programAlgorithm = ProgramAlgorithm(area);
+  const DWORD algorithm = BlockEraseAlgorithm(*this, area);
+  const DWORD programAlgorithm = ProgramAlgorithm(*this, area);
   BlockLists lists;
   bool failed = false;
   const Stopwatch watch;
-  for (const CEraseBlock& entry : EraseBlocksOfDevice()) {
+  for (const CEraseBlock& entry : EraseBlocksOfDevice(*this)) {
     if (!IsBlockErase(entry, area)) continue;
     BlockCommand block;
     if (!FirstBlock(*this, entry.address, entry.area, block))
@@ -313,7 +311,7 @@ bool CProgrammerLink::EraseBlockListWithProgram(DWORD, DWORD, const std::string&
 bool CProgrammerLink::EraseBlockListAll(DWORD start, DWORD end, const std::string& description,
                                         int area) {
   if (Refused(*this, area, description)) return false;
-  const DWORD algorithm = BlockEraseAlgorithm(area);
+  const DWORD algorithm = BlockEraseAlgorithm(*this, area);
   BlockLists lists;
   const Stopwatch watch;
   // The opening and closing packets go out under the time-out set last.
@@ -321,7 +319,7 @@ bool CProgrammerLink::EraseBlockListAll(DWORD start, DWORD end, const std::strin
   bool failed = !opened;
   DWORD failure = 0;
   if (opened) {
-    for (const CEraseBlock& entry : EraseBlocksOfDevice()) {
+    for (const CEraseBlock& entry : EraseBlocksOfDevice(*this)) {
       if (!IsBlockErase(entry, area) || entry.address < start || entry.address > end) continue;
       if (SendErase(*this, entry.kind, entry.address, algorithm, 0)) {
         lists.Erased(entry);

@@ -16,9 +16,7 @@
 namespace {
 
 using link_detail::Finish;
-using link_detail::Info;
 using link_detail::Receive;
-using link_detail::Selected;
 using link_detail::Stopwatch;
 
 constexpr BYTE kReadType = 0x00;
@@ -99,7 +97,7 @@ void TakeDefect(CProgrammerLink& link, Record& record, bool withRam) {
 // The expected-sum check of the script's SUM VERIFY: 0x5E00 when `sum`
 // differs from the expected value, whatever the status word held.
 void CompareExpectedSum(CProgrammerLink& link, DWORD sum) {
-  const CMcuInfo& info = Info();
+  const CMcuInfo& info = link.Info();
   if (info.sumVerifyPending && sum != static_cast<DWORD>(info.sumVerifyValue))
     link.m_status = kStatusSumMismatch;
 }
@@ -137,8 +135,8 @@ bool SendPieces(CProgrammerLink& link, CommandParams& params, const FlashKind& k
   DWORD length = 0;
   if (!RangeLength(link, params.blockStart, params.blockEnd, length)) return Finish(link);
   std::vector<UnitPiece> pieces;
-  Info().SplitRangeByUnit(params.blockStart, params.blockEnd, kind.operation, params.area,
-                          params.writeUnit, pieces);
+  link.Info().SplitRangeByUnit(params.blockStart, params.blockEnd, kind.operation, params.area,
+                               params.writeUnit, pieces);
   if (pieces.empty()) {
     link.m_status = kStatusEndBelowStart;
     return Finish(link);

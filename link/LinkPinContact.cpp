@@ -16,8 +16,6 @@
 
 namespace {
 
-using link_detail::HostInfo;
-
 constexpr std::size_t kPinTextAt = 11;
 constexpr std::size_t kPinTextDigits = 12;
 const char* const kNoPins = "  NONE\n";
@@ -128,7 +126,7 @@ bool CProgrammerLink::CheckPinContact(bool report) {
     else
       m_status = kStatusBadLength;  // the pin states never came
   }
-  CMcuInfo* info = HostInfo();
+  CMcuInfo* info = &Info();
   auto defects = [&] {
     return info ? CountContactDefects(pins, info->dataContactMask, info->addressContactMask,
                                       info->extAddrContactMask)

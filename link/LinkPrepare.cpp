@@ -9,9 +9,6 @@
 
 namespace {
 
-using link_detail::Info;
-using link_detail::Selected;
-
 constexpr BYTE kInitClearSub = 0x7F;
 constexpr DWORD kOpIdCollation = 0x85;
 constexpr DWORD kOpBootDownload = 0x88;
@@ -40,7 +37,7 @@ bool AppliesVoltages(const CMcuDevice& d, DWORD operation, int area) {
 }
 
 bool EntryOff(CProgrammerLink& link, DWORD operation, int area, bool reported, bool log) {
-  const CMcuDevice device = Selected();
+  const CMcuDevice device = link.Selected();
   const DWORD address = area == 1 ? device.bootStart : device.normalStart;
   const bool ended =
       reported ? link.DeviceEntryOnOff(address, device.entryAlgorithm2, CProgrammerLink::kEntryOff, log)

@@ -18,7 +18,6 @@
 namespace {
 
 using link_detail::Failed;
-using link_detail::HostInfo;
 using link_detail::Receive;
 using link_detail::SecondsSince;
 
@@ -37,9 +36,9 @@ constexpr Planes k4500Planes{0x4000, 0x1F, 0x1F, 5};
 const Planes& PlanesOf(bool series720) { return series720 ? k720Planes : k4500Planes; }
 
 // The RAM offset difference in offset mode, else 0 (added with wrap-around).
-DWORD OffsetDiff() {
-  const CMcuInfo* info = HostInfo();
-  return info && info->offsetDumpView == 1 ? static_cast<DWORD>(info->ramOffsetDiff1) : 0;
+DWORD OffsetDiff(const CProgrammerLink& link) {
+  const CMcuInfo& info = link.Info();
+  return info.offsetDumpView == 1 ? static_cast<DWORD>(info.ramOffsetDiff1) : 0;
 }
 
 DWORD LengthOf(DWORD start, DWORD end) { return end - start + 1; }
@@ -82,7 +81,7 @@ bool ReadPhase(CProgrammerLink& link, DWORD start, DWORD n, WORD* cells, bool us
 bool CProgrammerLink::RamChecksum(DWORD start, DWORD end, DWORD data, BYTE sumType, DWORD& sum,
                                   bool log) {
   SetTimeouts(0, 0, kTimeoutRamChecksum, 0, 0);
-  const DWORD diff = OffsetDiff();
+  const DWORD diff = OffsetDiff(*this);
   const DWORD s = start + diff, e = end + diff;
   const bool inRange = (sumType == 2 || sumType == 3) ? CheckSeriesRamRange(sumType, s, e)
                                                       : CheckRamRange(sumType, s, e);
@@ -109,9 +108,9 @@ namespace {
 bool CopyOrMove(CProgrammerLink& link, bool move, DWORD sourceStart, DWORD sourceEnd,
                 DWORD destination) {
   link.SetTimeouts(0, 0, CProgrammerLink::kTimeoutRamCopy, 0, 0);
-  const DWORD diff = OffsetDiff();
+  const DWORD diff = OffsetDiff(link);
   const DWORD s = sourceStart + diff, e = sourceEnd + diff, d = destination + diff;
-  const DWORD lastUsable = HostInfo() ? HostInfo()->ramDataEnd : 0;
+  const DWORD lastUsable = link.Info().ramDataEnd;
   int seconds = 0;
   bool ok = link.CheckRamRange(0, s, e);
   if (ok && d >= lastUsable) {
@@ -202,7 +201,7 @@ bool CProgrammerLink::ReadRamDataTwoPlanes(DWORD start, DWORD end, WORD* words, 
 
 bool CProgrammerLink::ReadMemory(DWORD start, DWORD end, WORD* cells, BYTE type) {
   SetTimeouts(0, 0, kTimeoutReadMemory, 0, 0);
-  const DWORD diff = OffsetDiff();
+  const DWORD diff = OffsetDiff(*this);
   const DWORD s = start + diff, e = end + diff;
   if (!CheckRamRange(type, s, e)) return Failed(*this);
   return ReadPhase(*this, s, LengthOf(s, e), cells, true) || Failed(*this);
@@ -234,7 +233,7 @@ bool CProgrammerLink::RamClearRange(DWORD start, DWORD end, BYTE type) {
 
 bool CProgrammerLink::RamFind(DWORD start, DWORD end, DWORD data, BYTE type, DWORD* found) {
   SetTimeouts(0, 0, kTimeoutRamFind, 0, 0);
-  const DWORD diff = OffsetDiff();
+  const DWORD diff = OffsetDiff(*this);
   const DWORD s = start + diff, e = end + diff;
   DWORD address = 0;
   int seconds = 0;
@@ -254,7 +253,7 @@ bool CProgrammerLink::RamFind(DWORD start, DWORD end, DWORD data, BYTE type, DWO
 
 bool CProgrammerLink::RamFill(DWORD start, DWORD end, DWORD data, BYTE type) {
   SetTimeouts(0, 0, kTimeoutRamFill, 0, 0);
-  const DWORD diff = OffsetDiff();
+  const DWORD diff = OffsetDiff(*this);
   const DWORD s = start + diff, e = end + diff;
   int seconds = 0;
   if (CheckRamRange(type, s, e)) {
@@ -269,7 +268,7 @@ bool CProgrammerLink::RamFill(DWORD start, DWORD end, DWORD data, BYTE type) {
 bool CProgrammerLink::RamFillTwoPlanes(DWORD start, DWORD end, DWORD data, BYTE type,
                                        bool series720) {
   const Planes& planes = PlanesOf(series720);
-  const DWORD diff = OffsetDiff();
+  const DWORD diff = OffsetDiff(*this);
   if (!CheckSeriesLimits(start + diff, end + diff, data)) {
     theLogMessage.FormatRamFill(type, m_status, start, end, data, 0);
     return false;
@@ -285,7 +284,7 @@ bool CProgrammerLink::RamFillTwoPlanes(DWORD start, DWORD end, DWORD data, BYTE 
 
 bool CProgrammerLink::RamExchange(DWORD start, DWORD end) {
   SetTimeouts(0, 0, kTimeoutRamExchange, 0, 0);
-  const DWORD diff = OffsetDiff();
+  const DWORD diff = OffsetDiff(*this);
   const DWORD s = start + diff, e = end + diff;
   int seconds = 0;
   if (CheckRamRange(1, s, e)) {
@@ -303,7 +302,7 @@ bool CProgrammerLink::WriteMemory(DWORD start, DWORD end, DWORD data, BYTE type)
     m_status = kStatusDataTooWide;
     return Failed(*this);
   }
-  const DWORD diff = OffsetDiff();
+  const DWORD diff = OffsetDiff(*this);
   const DWORD s = start + diff, e = end + diff;
   if (!CheckRamRange(type, s, e)) return Failed(*this);
   return Receive(*this, PacketRamFill(type, s, LengthOf(s, e), data)) || Failed(*this);

@@ -20,12 +20,6 @@ constexpr std::uint64_t kShortLimit = 256;  // a short command moves fewer bytes
 constexpr DWORD k720AddressCap = 0x1000;
 constexpr DWORD k4500AddressCap = 0x4000;
 
-const CMcuInfo& Info() {
-  static const CMcuInfo kNoDevice;
-  ILinkHost* host = LinkHost();
-  return host ? host->McuInfo() : kNoDevice;
-}
-
 bool Fail(CProgrammerLink& link, DWORD status) {
   link.m_status = status;
   return false;
@@ -33,7 +27,7 @@ bool Fail(CProgrammerLink& link, DWORD status) {
 
 // Steps 2 to 4 of the RAM range: order, then the usable RAM.
 bool InUsableRam(CProgrammerLink& link, DWORD start, DWORD end) {
-  const CMcuInfo& info = Info();
+  const CMcuInfo& info = link.Info();
   if (end < start) return Fail(link, kStatusEndBelowStart);
   if (start < info.ramStart) return Fail(link, kStatusStartNotAllowed);
   if (end > info.ramDataEnd) return Fail(link, kStatusEndNotAllowed);

@@ -215,7 +215,7 @@ bool CProgrammerLink::ReadMonitorVersion() {
   std::string text;
   if (!Receive(*this, PacketReadMonitorVersion()) || !ReadVersionText(*this, text))
     return Failed(*this);
-  if (ILinkHost* host = LinkHost()) host->McuInfo().monitorVersion = text;
+  Info().monitorVersion = text;
   return true;
 }
 
@@ -224,13 +224,13 @@ bool CProgrammerLink::ReadSystemVersion() {
   std::string text;
   if (!Receive(*this, PacketReadSystemVersion()) || !ReadVersionText(*this, text))
     return Failed(*this);
-  if (ILinkHost* host = LinkHost()) host->McuInfo().systemVersion = text;
+  Info().systemVersion = text;
   return true;
 }
 
 bool CProgrammerLink::ReadVersions() {
   if (!ReadSystemVersion() || !ReadMonitorVersion()) return false;
-  if (ILinkHost* host = LinkHost()) theLogMessage.FormatVersion(m_status, host->McuInfo());
+  theLogMessage.FormatVersion(m_status, Info());
   return IsStatusSuccess(m_status);
 }
 

@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "device/McuInfo.h"
-#include "link/LinkHost.h"
 #include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
 #include "platform/Clock.h"
@@ -35,17 +34,9 @@ constexpr DWORD kLineCheckTimeoutMs = 2000;
 // A text of hexadecimal pairs fills the send buffer up to this many bytes.
 constexpr std::size_t kMaxHexDataBytes = CProgrammerLink::kSendBufferSize - 1;
 
-WORD UsbProductId() {
-  ILinkHost* host = LinkHost();
-  return host ? host->McuInfo().usbProductId : 0;
-}
-
 }  // namespace
 
-bool CProgrammerLink::IsUsbActive() const {
-  ILinkHost* host = LinkHost();
-  return host && host->McuInfo().interfaceType == 0;
-}
+bool CProgrammerLink::IsUsbActive() const { return Info().interfaceType == InterfaceType::kUsb; }
 
 bool CProgrammerLink::SetTimeouts(DWORD, DWORD, DWORD readConstant, DWORD, DWORD) {
   if (IsUsbActive())
@@ -248,7 +239,8 @@ bool CProgrammerLink::OpenUsb() {
   // An exchange never leaves a slot behind: a device still open from an
   // earlier exchange is closed before the next open.
   CloseUsb();
-  const int slot = Uusbd_Open_mask(kUsbOpenMask, 0, 0, kProgrammerUsbVendorId, UsbProductId(), 0);
+  const int slot =
+      Uusbd_Open_mask(kUsbOpenMask, 0, 0, kProgrammerUsbVendorId, Info().usbProductId, 0);
   if (slot < 0) {
     m_portError = kUsbNotConnectedText;
     return false;

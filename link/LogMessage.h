@@ -13,6 +13,7 @@
 #include "platform/Types.h"
 
 class CMcuInfo;
+class ILinkHost;
 struct MemoryCountSettings;
 
 // One row of a code table: an operation code, a completion status or an
@@ -53,6 +54,12 @@ class CLogMessage {
  public:
   CLogMessage() = default;
   virtual ~CLogMessage();
+
+  // The host whose device information the result texts read, and whose
+  // link the erase text corrects; returns the previous one. The document
+  // hands itself over for its life, tests their fake. Without a host the
+  // texts read a device information of defaults.
+  ILinkHost* SetHost(ILinkHost* host);
 
   // text = header, then error when it is not empty, else result.
   void Compose();
@@ -146,6 +153,11 @@ class CLogMessage {
   std::string header;  // formatted header of the last command
   std::string result;  // formatted completion text (empty after a failure)
   std::string error;   // formatted error message (empty after a success)
+
+ private:
+  CMcuInfo& Info();
+
+  ILinkHost* m_host = nullptr;
 };
 
 // The one result-text object of the program.

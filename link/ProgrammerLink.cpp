@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "link/LinkHost.h"
+#include "device/McuInfo.h"
 #include "platform/Format.h"
 #include "platform/Strings.h"
 
@@ -21,10 +21,18 @@ std::string Limited(const std::string& text) {
 
 }  // namespace
 
-CProgrammerLink::CProgrammerLink() : CProgrammerLink(platform::MakeSerialLine()) {}
+CProgrammerLink::CProgrammerLink(ILinkHost& host)
+    : CProgrammerLink(host, platform::MakeSerialLine()) {}
 
-CProgrammerLink::CProgrammerLink(std::unique_ptr<platform::ISerialLine> line)
-    : CSerialPort(std::move(line)), m_sendBuffer(std::make_unique<BYTE[]>(kSendBufferSize)) {}
+CProgrammerLink::CProgrammerLink(ILinkHost& host, std::unique_ptr<platform::ISerialLine> line)
+    : CSerialPort(std::move(line)),
+      m_host(host),
+      m_sendBuffer(std::make_unique<BYTE[]>(kSendBufferSize)) {}
+
+CMcuDevice CProgrammerLink::Selected() const {
+  const CMcuInfo& info = Info();
+  return info.GetDevice(info.selectedDevice);
+}
 
 CProgrammerLink::~CProgrammerLink() {
   CloseUsb();
@@ -66,7 +74,7 @@ unsigned CProgrammerLink::GetHexField(const std::string& text, std::size_t offse
 bool CProgrammerLink::CheckReply(const std::string& reply) {
   auto lengthFails = [&] {
     m_status = kStatusBadLength;
-    if (ILinkHost* host = LinkHost()) host->ShowMessage(reply, true, "Error:");
+    m_host.ShowMessage(reply, true, "Error:");
     return false;
   };
   if (reply.size() < kMinReplyChars) return lengthFails();

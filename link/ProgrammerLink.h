@@ -37,10 +37,13 @@
 #include <string>
 
 #include "link/CommandParams.h"
+#include "link/LinkHost.h"
 #include "link/LinkStatus.h"
 #include "link/SerialPort.h"
 #include "platform/Types.h"
 #include "usb/pipelink.h"
+
+class CMcuDevice;
 
 class CProgrammerLink : public CSerialPort {
  public:
@@ -63,10 +66,12 @@ class CProgrammerLink : public CSerialPort {
   static constexpr BYTE kAck = 0x06;
   static constexpr DWORD kDefaultReplyTimeout = 7000;    // until a command sets its own
 
-  // Port closed, texts empty, counters 0, USB closed, send buffer allocated.
-  CProgrammerLink();
+  // The link of `host` (the document that makes it, or a test's fake),
+  // which it keeps for its life: port closed, texts empty, counters 0, USB
+  // closed, send buffer allocated.
+  explicit CProgrammerLink(ILinkHost& host);
   // The same over the given serial line (tests pass a fake).
-  explicit CProgrammerLink(std::unique_ptr<platform::ISerialLine> line);
+  CProgrammerLink(ILinkHost& host, std::unique_ptr<platform::ISerialLine> line);
   // Frees the buffers and closes the USB device; the port closes with the base.
   ~CProgrammerLink() override;
 
@@ -160,9 +165,13 @@ class CProgrammerLink : public CSerialPort {
   bool EndRamWrite();
   bool EndRamWriteChecked(DWORD expectedSum);
 
-  // TRUE while the active interface (of the device information in force)
-  // is USB.
+  // TRUE while the active interface (of the host's device information) is
+  // USB.
   bool IsUsbActive() const;
+  // The host's live device information, read anew on every call, and its
+  // selected device record.
+  CMcuInfo& Info() const { return m_host.McuInfo(); }
+  CMcuDevice Selected() const;
   BYTE* SendBuffer() { return m_sendBuffer.get(); }
   const BYTE* SendBuffer() const { return m_sendBuffer.get(); }
 
@@ -653,6 +662,7 @@ class CProgrammerLink : public CSerialPort {
 
   // ---- State (read and written by the document, dialogs and scripts) ----
 
+  ILinkHost& m_host;               // the document (or a test's fake) the link works for
   std::string m_lastReply;         // last reply that passed the transport; "" after a failed receive
   std::string m_lastSentFrame;     // last frame sent; "" after a failed send
   DWORD m_lastResult = 0;          // 32-bit sum kept by the sum-reading commands

@@ -16,8 +16,6 @@
 
 namespace {
 
-using link_detail::Info;
-
 using Arg = platform::FormatArg;
 using platform::Format;
 
@@ -120,10 +118,10 @@ std::string MemoryModeText(DWORD mask) {
 }
 
 // The data of a RAM find or fill: a byte, or a word (bytes swapped for BIG).
-std::string RamDataText(int mode, DWORD data) {
+std::string RamDataText(const CMcuInfo& info, int mode, DWORD data) {
   if (mode != 1) return Format("%02XH", {data});
   WORD word = static_cast<WORD>(data);
-  if (SelectedDevice(Info()).endianMode == 1) word = SwapBytes16(word);
+  if (SelectedDevice(info).endianMode == 1) word = SwapBytes16(word);
   return Format("%04XH", {word});
 }
 
@@ -158,7 +156,7 @@ void CLogMessage::FormatEnvironment(DWORD status, const CMcuInfo& info) {
   if (device.lockType) lockType = info.lockType == 0 ? "Lock bit effective" : "Lock bit ineffective";
   std::string mcuClock = "NONE";
   if (device.mcuClock) mcuClock = info.mcuClock == 1 ? "Xin(1/1)" : "Xin(1/2)";
-  bool serial = info.interfaceType == 1;
+  bool serial = info.interfaceType == InterfaceType::kRs232c;
   header = HeaderText(0x10, {info.GetMcuUnitName(), info.GetDeviceName(selected), clockTiming,
                              uartBps, lockType, mcuClock, serial ? "RS-232C" : "USB",
                              serial ? Format("COM%d", {info.comPort}) : std::string("NONE"),
@@ -250,7 +248,7 @@ void CLogMessage::FormatRamFind(int mode, DWORD status, DWORD start, DWORD end, 
                                 DWORD foundAddress, int seconds) {
   Clear();
   header = HeaderText(0x34, {Shown(Info(), seconds), mode == 1 ? "WORD" : "BYTE", start, end,
-                             RamDataText(mode, data)});
+                             RamDataText(Info(), mode, data)});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x34, {foundAddress});
   Compose();
@@ -260,7 +258,7 @@ void CLogMessage::FormatRamFill(int mode, DWORD status, DWORD start, DWORD end, 
                                 int seconds) {
   Clear();
   header = HeaderText(0x35, {Shown(Info(), seconds), mode == 1 ? "WORD" : "BYTE", start, end,
-                             RamDataText(mode, data)});
+                             RamDataText(Info(), mode, data)});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x35);
   Compose();
@@ -458,7 +456,7 @@ void CLogMessage::FormatErase(DWORD status, int area, const std::string& descrip
     error = ContactDefectText(info);
   } else if (HasStatusClass(status, kStatusProgramDefect)) {
     // A program defect of the erase's zero write is an "00h program defect".
-    if (ILinkHost* host = LinkHost()) host->SetLinkStatus(kStatusZeroWriteDefect);
+    if (m_host) m_host->SetLinkStatus(kStatusZeroWriteDefect);
     error = ClassText(0x5D, {0});
   } else if (HasStatusClass(status, kStatusReadProtection)) {
     error = ReadProtectText(info);

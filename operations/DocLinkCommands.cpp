@@ -85,7 +85,7 @@ bool CWinKVZDoc::InitClear() {
 }
 
 bool CWinKVZDoc::ChangeBaudRate(DWORD rate) {
-  if (m_mcuInfo.interfaceType != 1) return true;
+  if (m_mcuInfo.interfaceType != InterfaceType::kRs232c) return true;
   if (!m_link.ChangeBaudRate(rate)) return false;
   m_mcuInfo.baudRate = static_cast<int>(rate);
   return true;

@@ -242,7 +242,7 @@ bool CHexUpload::Run_(const std::string& path, DWORD start, DWORD end, DWORD off
     m_text += hexrec::IntelRecord(0x02, 0, segment, 2);
     m_text += kLineEnd;
   }
-  const bool serial = m_info.interfaceType == 1;
+  const bool serial = m_info.interfaceType == InterfaceType::kRs232c;
   const bool read = serial ? ReadSerial_(start, length, offset) : ReadUsb_(start, length, offset);
   if (!read) {
     Fail_();

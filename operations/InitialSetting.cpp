@@ -86,7 +86,7 @@ bool CWinKVZDoc::InitialSettingSteps_(bool interactive, std::string& message) {
       m_link.m_status = kStatusCancelled;
       return false;
     }
-    if (!OpenPort(CurrentSettings.isRs232c ? 1 : 0)) {
+    if (!OpenPort(CurrentSettings.isRs232c ? InterfaceType::kRs232c : InterfaceType::kUsb)) {
       m_link.m_status = kStatusSetupFailed;
       ShowMessage(WithPortError(StatusMessage(kStatusSetupFailed)), true, kErrorCaption);
     }
@@ -163,11 +163,11 @@ bool CWinKVZDoc::InitialSettingSteps_(bool interactive, std::string& message) {
 
   // 7. Environment values.
   if (interactive) {
-    const int previousType = info.interfaceType;
+    const InterfaceType previousType = info.interfaceType;
     CMcuInfo working(info);
     if (m_ui.dialogs && m_ui.dialogs->EditEnvironment(working)) {
       info.CopyFrom(working);
-      const int newType = info.interfaceType;
+      const InterfaceType newType = info.interfaceType;
       if (newType != previousType) {
         info.interfaceType = previousType;
         ClosePort();
@@ -206,7 +206,7 @@ bool CWinKVZDoc::InitialSettingSteps_(bool interactive, std::string& message) {
 
   // 9. Programmer initialisation.
   if (!failed() && !InitClear()) message = StatusMessage(m_link.m_status);
-  if (!failed() && info.interfaceType == 1 &&
+  if (!failed() && info.interfaceType == InterfaceType::kRs232c &&
       !ChangeBaudRate(static_cast<DWORD>(CurrentSettings.baudRate)))
     message = StatusMessage(m_link.m_status);
   if (!failed()) SaveComIfSettings();

@@ -25,7 +25,7 @@ void CWinKVZDoc::HandBackPort() {
   const DWORD status = m_link.m_status;
   LeaveDataPhase();
   DWORD rate = 0;
-  if (m_bPortOpen && m_mcuInfo.interfaceType == 1 &&
+  if (m_bPortOpen && m_mcuInfo.interfaceType == InterfaceType::kRs232c &&
       m_link.GetState(&rate, nullptr, nullptr, nullptr) && rate != kHandBackRate)
     (void)ChangeBaudRate(kHandBackRate);  // the port is closed whatever the rate
   ClosePort();

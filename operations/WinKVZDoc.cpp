@@ -17,28 +17,28 @@ std::string FileErrorText() {
 
 }  // namespace
 
-CWinKVZDoc::CWinKVZDoc() : m_pLogMessage(&theLogMessage) {
+CWinKVZDoc::CWinKVZDoc() : m_pLogMessage(&theLogMessage), m_link(*this) {
   m_mcuInfo.ResetSelection();
-  m_previousHost = SetLinkHost(this);
+  m_previousHost = m_pLogMessage->SetHost(this);
 }
 
 CWinKVZDoc::CWinKVZDoc(std::unique_ptr<platform::ISerialLine> line)
-    : m_pLogMessage(&theLogMessage), m_link(std::move(line)) {
+    : m_pLogMessage(&theLogMessage), m_link(*this, std::move(line)) {
   m_mcuInfo.ResetSelection();
-  m_previousHost = SetLinkHost(this);
+  m_previousHost = m_pLogMessage->SetHost(this);
 }
 
 CWinKVZDoc::~CWinKVZDoc() {
   m_logFile.Close();
-  SetLinkHost(m_previousHost);
+  m_pLogMessage->SetHost(m_previousHost);
 }
 
 // ---- Port ----
 
-bool CWinKVZDoc::OpenPort(int interfaceType) {
+bool CWinKVZDoc::OpenPort(InterfaceType interfaceType) {
   m_bPortOpen = false;
   m_mcuInfo.interfaceType = interfaceType;
-  if (interfaceType == 1) {
+  if (interfaceType == InterfaceType::kRs232c) {
     const int port = CurrentSettings.comPort;
     if (port < 1 || port > 9 || !m_link.Open(static_cast<unsigned>(port))) return false;
     if (!m_link.SetState(9600, 8, platform::kParityNone, platform::kStopBitsTwo) ||
@@ -53,7 +53,7 @@ bool CWinKVZDoc::OpenPort(int interfaceType) {
 }
 
 void CWinKVZDoc::ClosePort() {
-  if (m_bPortOpen && m_mcuInfo.interfaceType == 1) {
+  if (m_bPortOpen && m_mcuInfo.interfaceType == InterfaceType::kRs232c) {
     if (m_link.Close()) m_bPortOpen = false;
     return;
   }

@@ -2,8 +2,8 @@
 // The single document of the application. It owns the device information
 // and the programmer link, holds the port-open state, writes every line of
 // log text and the log file, and is the one place through which every
-// device operation and programmer-RAM command passes. It is the link's host
-// (ILinkHost) for its whole life.
+// device operation and programmer-RAM command passes. It is the host
+// (ILinkHost) of its link and of the result texts for its whole life.
 //
 // The user interface reaches the document through the application object
 // and hands it its parts (DocumentUi); without them the document runs
@@ -35,7 +35,7 @@ class CWinKVZDoc : public ILinkHost {
   CWinKVZDoc();
   explicit CWinKVZDoc(std::unique_ptr<platform::ISerialLine> line);
   // Does not close the port (the application does that first); closes an
-  // open log file; the previous link host comes back.
+  // open log file; the result texts get their previous host back.
   ~CWinKVZDoc() override;
   CWinKVZDoc(const CWinKVZDoc&) = delete;
   CWinKVZDoc& operator=(const CWinKVZDoc&) = delete;
@@ -48,10 +48,10 @@ class CWinKVZDoc : public ILinkHost {
 
   // ---- Port ----
 
-  // 1 RS-232C: opens COM<"Com Port">, 9600 baud 8N2, reply time-out
-  // 7000 ms, DTR raised; any failure closes the port again. 0 USB: nothing
+  // RS-232C: opens COM<"Com Port">, 9600 baud 8N2, reply time-out
+  // 7000 ms, DTR raised; any failure closes the port again. USB: nothing
   // to open (the link opens the programmer for each exchange).
-  [[nodiscard]] bool OpenPort(int interfaceType);
+  [[nodiscard]] bool OpenPort(InterfaceType interfaceType);
   void ClosePort();
   // The port number (0 when none is open) and the line settings; FALSE with
   // zeros when no port is open. Every pointer may be null.
@@ -234,7 +234,7 @@ class CWinKVZDoc : public ILinkHost {
   // Normal verify, or with "High speed Verify check" on the device's
   // checksum, CRC, complement or all-block checksum verify (NORMAL only).
   [[nodiscard]] bool Verify(CommandParams& params, bool prepare, bool log);
-  // Program (0x83, 0xB01A) is the link host's below.
+  [[nodiscard]] bool Program(CommandParams& params, bool prepare, bool log);  // 0x83, 0xB01A
 
   // The script's explicit-algorithm commands: not counted; their log line
   // is always written.
@@ -297,7 +297,9 @@ class CWinKVZDoc : public ILinkHost {
   CMcuInfo& McuInfo() override { return m_mcuInfo; }
   void BuildBlockList(DWORD start, DWORD end, WORD command, int area,
                       std::vector<BlockCommand>& list) override;
-  [[nodiscard]] bool Program(CommandParams& params, bool prepare, bool log) override;
+  [[nodiscard]] bool ZeroWriteProgram(CommandParams& params) override {
+    return Program(params, false, false);
+  }
   [[nodiscard]] bool DownloadAt(const std::string& path, DWORD offset) override;
   void SetLinkStatus(DWORD status) override { m_link.m_status = status; }
 

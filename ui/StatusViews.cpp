@@ -86,7 +86,7 @@ CSerialView::CSerialView(CWinKVZDoc& document, QWidget* parent)
 void CSerialView::Fill() {
   using namespace serialview;
   DWORD port = 0, rate = 0;
-  const bool rs232c = m_document.m_mcuInfo.interfaceType == 1;
+  const bool rs232c = m_document.m_mcuInfo.interfaceType == InterfaceType::kRs232c;
   const bool open = rs232c && m_document.IsPortOpen() &&
                     m_document.GetCommState(&port, &rate, nullptr, nullptr, nullptr);
   const SerialStatusTexts texts = BuildSerialStatus(rs232c, open, port, rate);

@@ -181,7 +181,8 @@ bool CWinKVZApp::StartupConnect(bool interactive) {
   info.hasFirmFile = info.ReadFirmwareFileInfo() ? 1 : 0;
   LoadComIfSettings();
   const bool openInterface = !platform::EqualsNoCase(CurrentSettings.ifType, "NONE");
-  const int interfaceType = CurrentSettings.isRs232c ? 1 : 0;
+  const InterfaceType interfaceType =
+      CurrentSettings.isRs232c ? InterfaceType::kRs232c : InterfaceType::kUsb;
   document.m_bPortOpen = false;
   // A port that does not open fails the initial setting's first exchange.
   if (openInterface) (void)document.OpenPort(interfaceType);

@@ -86,7 +86,7 @@ TEST(McuInfoModel, ResetInfDataGivesTheFileDefaults) {
   info.mutexCheck = 0;
   info.timeOn = 0;
   info.workFolder = "/tmp";
-  info.interfaceType = 1;
+  info.interfaceType = InterfaceType::kRs232c;
   info.ramSizeTable = {{1, 0, 0xFFFF}};
   info.tblFileList = {{"A.TBL", 1}};
   info.ResetInfData();
@@ -100,7 +100,7 @@ TEST(McuInfoModel, ResetInfDataGivesTheFileDefaults) {
       {"usbProductId", info.usbProductId, 1},
       {"mutexCheck", info.mutexCheck, 1},
       {"timeOn", info.timeOn, 1},
-      {"interfaceType", info.interfaceType, 0},
+      {"interfaceType", static_cast<int>(info.interfaceType), 0},
   });
 }
 

@@ -48,7 +48,8 @@ inline bool SelectFixtureDevice(CMcuInfo& info, const std::string& table,
 class ScriptedBed : public ::testing::Test {
  protected:
   ScriptedBed()
-      : line_(new FakeSerialLine), link_(std::unique_ptr<platform::ISerialLine>(line_)),
+      : line_(new FakeSerialLine),
+        link_(host_, std::unique_ptr<platform::ISerialLine>(line_)),
         programmer_(*line_) {
     programmer_.answer = [this](const SentFrame& f) {
       if (f.code == 0x10 && f.First() == 0x82) return Answer{0, platform::Format("%04X", {unitCode_})};
@@ -57,7 +58,7 @@ class ScriptedBed : public ::testing::Test {
   }
 
   void SetUp() override {
-    host_.info.interfaceType = 1;
+    host_.info.interfaceType = InterfaceType::kRs232c;
     host_.info.mcuUnitCode = 1;
     host_.info.tVddType = 1;  // the programmer outputs VDD: no measurement
     ASSERT_TRUE(link_.Open(1));
@@ -81,7 +82,7 @@ class ScriptedBed : public ::testing::Test {
   platform::ScopedClock scopedClock_{&clock_};
   FakeLinkHost host_;
   FakeSerialLine* line_;
-  CProgrammerLink link_;
+  CProgrammerLink link_{host_};
   ScriptedProgrammer programmer_;
   unsigned unitCode_ = 1;
   std::function<Answer(const SentFrame&)> answer;

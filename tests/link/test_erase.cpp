@@ -51,7 +51,7 @@ ErasePacket Packet(const SentFrame& f) {
 class EraseWalks : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_.info.interfaceType = 1;
+    host_.info.interfaceType = InterfaceType::kRs232c;
     ASSERT_TRUE(link_.Open(1));
     CMcuDevice device;
     device.deviceManualEntry = 1;  // no entry traffic around the walks
@@ -88,7 +88,7 @@ class EraseWalks : public ::testing::Test {
   platform::ScopedClock scoped_{&clock_};
   FakeLinkHost host_;
   FakeSerialLine* line_ = new FakeSerialLine;
-  CProgrammerLink link_{std::unique_ptr<platform::ISerialLine>(line_)};
+  CProgrammerLink link_{host_, std::unique_ptr<platform::ISerialLine>(line_)};
   ScriptedProgrammer programmer_{*line_};
 };
 

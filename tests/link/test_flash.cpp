@@ -37,7 +37,7 @@ FlashPacket Packet(const SentFrame& f) {
 class FlashCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_.info.interfaceType = 1;
+    host_.info.interfaceType = InterfaceType::kRs232c;
     ASSERT_TRUE(link_.Open(1));
     CMcuDevice device;
     device.readNormal.unit1Algorithm = 0x31;
@@ -76,7 +76,7 @@ class FlashCommands : public ::testing::Test {
   platform::ScopedClock scoped_{&clock_};
   FakeLinkHost host_;
   FakeSerialLine* line_ = new FakeSerialLine;
-  CProgrammerLink link_{std::unique_ptr<platform::ISerialLine>(line_)};
+  CProgrammerLink link_{host_, std::unique_ptr<platform::ISerialLine>(line_)};
   ScriptedProgrammer programmer_{*line_};
   CommandParams params_;
 };

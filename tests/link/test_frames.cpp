@@ -8,6 +8,7 @@
 
 #include "device/McuInfo.h"
 #include "link/LinkHost.h"
+#include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
 #include "support/FakeSerialLine.h"
 
@@ -25,7 +26,7 @@ class RecordingHost : public ILinkHost {
     messages.push_back({text, box, caption});
   }
   void BuildBlockList(DWORD, DWORD, WORD, int, std::vector<BlockCommand>&) override {}
-  bool Program(CommandParams&, bool, bool) override { return false; }
+  bool ZeroWriteProgram(CommandParams&) override { return false; }
   bool DownloadAt(const std::string&, DWORD) override { return false; }
   void SetLinkStatus(DWORD) override {}
 
@@ -35,11 +36,11 @@ class RecordingHost : public ILinkHost {
 
 class Frames : public ::testing::Test {
  protected:
-  void SetUp() override { previous_ = SetLinkHost(&host_); }
-  void TearDown() override { SetLinkHost(previous_); }
+  void SetUp() override { previous_ = theLogMessage.SetHost(&host_); }
+  void TearDown() override { theLogMessage.SetHost(previous_); }
 
   RecordingHost host_;
-  CProgrammerLink link_{std::make_unique<test_support::FakeSerialLine>()};
+  CProgrammerLink link_{host_, std::make_unique<test_support::FakeSerialLine>()};
 
  private:
   ILinkHost* previous_ = nullptr;
@@ -208,9 +209,9 @@ TEST_F(Frames, TextsKeepTheirLimit) {
 }
 
 TEST_F(Frames, TimeoutsGoToTheActiveInterface) {
-  host_.info.interfaceType = 1;
+  host_.info.interfaceType = InterfaceType::kRs232c;
   EXPECT_TRUE(link_.SetTimeouts(0, 0, 2000, 0, 0));
-  host_.info.interfaceType = 0;
+  host_.info.interfaceType = InterfaceType::kUsb;
   EXPECT_TRUE(link_.SetTimeouts(0, 0, 60000, 0, 0));
   EXPECT_EQ(link_.m_serialReplyTimeout, 2000u);
   EXPECT_EQ(link_.m_usbReplyTimeout, 60000u);
@@ -218,7 +219,7 @@ TEST_F(Frames, TimeoutsGoToTheActiveInterface) {
 
 TEST_F(Frames, TimeoutsReplaceThePortsThroughTheBase) {
   CSerialPort& port = link_;
-  host_.info.interfaceType = 1;
+  host_.info.interfaceType = InterfaceType::kRs232c;
   EXPECT_TRUE(port.SetTimeouts(0, 0, 7000, 0, 0));  // works on a closed port: nothing reaches the line
   EXPECT_EQ(link_.m_serialReplyTimeout, 7000u);
 }

@@ -31,10 +31,10 @@ using platform_test::TempFolder;
 using test_support::Pattern;
 using test_support::SumOf;
 
-constexpr int kSerial = 1;
-constexpr int kUsb = 0;
+constexpr InterfaceType kSerial = InterfaceType::kRs232c;
+constexpr InterfaceType kUsb = InterfaceType::kUsb;
 
-std::string InterfaceName(const ::testing::TestParamInfo<int>& info) {
+std::string InterfaceName(const ::testing::TestParamInfo<InterfaceType>& info) {
   return info.param == kSerial ? "Serial" : "Usb";
 }
 
@@ -52,7 +52,7 @@ bool ReadSystemVersion(CProgrammerLink& link, DWORD timeout = 7000) {
   return link.PacketReadSystemVersion() && link.ReceiveReply(reply, true);
 }
 
-class LinkOnEmulator : public ::testing::TestWithParam<int> {
+class LinkOnEmulator : public ::testing::TestWithParam<InterfaceType> {
  protected:
   void SetUp() override {
     host_.info.interfaceType = GetParam();
@@ -119,7 +119,7 @@ class LinkOnEmulator : public ::testing::TestWithParam<int> {
   std::unique_ptr<ScopedEnv> com1_;
   std::unique_ptr<usb::DriverSeam> seam_;
   std::unique_ptr<usb::ScopedSeam> scopedSeam_;
-  CProgrammerLink link_;
+  CProgrammerLink link_{host_};
 };
 
 INSTANTIATE_TEST_SUITE_P(BothInterfaces, LinkOnEmulator, ::testing::Values(kSerial, kUsb),
@@ -280,7 +280,7 @@ TEST(LinkOnEmulatorProgram, ExchangesOverItsPseudoTerminal) {
   host.info.interfaceType = kSerial;
   ScopedEnv com1("WINKVZ2_COM1", port.c_str());
   {
-    CProgrammerLink link;
+    CProgrammerLink link{host};
     ASSERT_TRUE(OpenAsTheDocument(link));
     ASSERT_TRUE(ReadSystemVersion(link)) << std::hex << link.m_status;
     EXPECT_EQ(link.m_lastReply.substr(11, 6), "010016");
@@ -300,7 +300,7 @@ TEST(LinkOnEmulatorProgram, ExchangesOverItsUsbStandIn) {
     ScopedEnv socketEnv(usb::wire::kSocketEnv, socket.c_str());
     auto seam = usb::CreateSeamFromEnvironment();
     usb::ScopedSeam use(seam.get());
-    CProgrammerLink link;
+    CProgrammerLink link{host};
     link.SetTimeouts(0, 0, 7000, 0, 0);
     ASSERT_TRUE(ReadSystemVersion(link)) << std::hex << link.m_status;
     EXPECT_EQ(link.m_lastReply.substr(11, 6), "010016");

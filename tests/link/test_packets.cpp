@@ -16,7 +16,7 @@ using test_support::FakeSerialLine;
 class Packets : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_.info.interfaceType = 1;
+    host_.info.interfaceType = InterfaceType::kRs232c;
     ASSERT_TRUE(link_.Open(1));
   }
   // The parameter text of the one frame written: between the command code
@@ -29,7 +29,7 @@ class Packets : public ::testing::Test {
 
   FakeLinkHost host_;
   FakeSerialLine* line_ = new FakeSerialLine;
-  CProgrammerLink link_{std::unique_ptr<platform::ISerialLine>(line_)};
+  CProgrammerLink link_{host_, std::unique_ptr<platform::ISerialLine>(line_)};
 };
 
 TEST_F(Packets, LayOutTheirFields) {

@@ -47,7 +47,7 @@ class RangeChecks : public ::testing::Test {
   }
 
   FakeLinkHost host_;
-  CProgrammerLink link_;
+  CProgrammerLink link_{host_};
 };
 
 TEST_F(RangeChecks, ProgrammerRam) {

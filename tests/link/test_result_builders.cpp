@@ -586,7 +586,7 @@ TEST(EnvironmentBuilder, ListsTheEnvironmentTheGenericBootDeviceAndTheOffsets) {
   info.clockTimingBps = 3;
   info.clockTiming = 1;
   info.lockType = 0;
-  info.interfaceType = 1;
+  info.interfaceType = InterfaceType::kRs232c;
   info.comPort = 2;
   info.baudRate = 115200;
   info.gbdClockMode = 0x1A;

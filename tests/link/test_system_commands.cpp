@@ -44,7 +44,7 @@ class TimedLine : public FakeSerialLine {
 class SystemCommandsOnALine : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_.info.interfaceType = 1;
+    host_.info.interfaceType = InterfaceType::kRs232c;
     ASSERT_TRUE(link_.Open(1));
     line_->onWrite = [this](const std::string&) { writtenAt_ = platform::TickCount(); };
     theLogMessage.text = "text of an earlier command";
@@ -59,7 +59,7 @@ class SystemCommandsOnALine : public ::testing::Test {
   platform::ScopedClock scoped_{&clock_};
   FakeLinkHost host_;
   TimedLine* line_ = new TimedLine;
-  CProgrammerLink link_{std::unique_ptr<platform::ISerialLine>(line_)};
+  CProgrammerLink link_{host_, std::unique_ptr<platform::ISerialLine>(line_)};
   std::uint32_t writtenAt_ = 0;
 };
 

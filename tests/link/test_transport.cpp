@@ -35,7 +35,7 @@ const std::string kVersionReply = Reply(0x10, 0x8C, 0, "010203");
 class SerialTransport : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_.info.interfaceType = 1;
+    host_.info.interfaceType = InterfaceType::kRs232c;
     ASSERT_TRUE(link_.Open(1));
     link_.SetTimeouts(0, 0, 1000, 0, 0);
   }
@@ -52,7 +52,7 @@ class SerialTransport : public ::testing::Test {
   platform::ScopedClock scoped_{&clock_};
   FakeLinkHost host_;
   FakeSerialLine* line_ = new FakeSerialLine;
-  CProgrammerLink link_{std::unique_ptr<platform::ISerialLine>(line_)};
+  CProgrammerLink link_{host_, std::unique_ptr<platform::ISerialLine>(line_)};
 };
 
 TEST_F(SerialTransport, ReplyInSlowPiecesWithinTheCharacterTimeOutSucceeds) {
@@ -192,7 +192,7 @@ class ProgrammerSeam : public usb::RecordingSeam {
 class UsbTransport : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_.info.interfaceType = 0;
+    host_.info.interfaceType = InterfaceType::kUsb;
     host_.info.usbProductId = 0x0201;
     usb::RecordingSeam::Device d;
     d.path = "usb:1-2";
@@ -214,7 +214,7 @@ class UsbTransport : public ::testing::Test {
   FakeLinkHost host_;
   ProgrammerSeam seam_;
   usb::ScopedSeam scopedSeam_{&seam_};
-  CProgrammerLink link_{std::make_unique<FakeSerialLine>()};
+  CProgrammerLink link_{host_, std::make_unique<FakeSerialLine>()};
 };
 
 TEST_F(UsbTransport, ExchangeSkipsAcknowledgeAndForeignPacketsAndCloses) {
@@ -349,7 +349,7 @@ TEST_F(UsbTransport, FailedFirstReplyClosesEvenWhenTheDataPhaseWasToFollow) {
 
 TEST_F(UsbTransport, InterfaceIsReadOnEveryCall) {
   link_.SetTimeouts(0, 0, 30000, 0, 0);
-  host_.info.interfaceType = 1;
+  host_.info.interfaceType = InterfaceType::kRs232c;
   link_.SetTimeouts(0, 0, 2000, 0, 0);
   EXPECT_EQ(link_.m_usbReplyTimeout, 30000u);
   EXPECT_EQ(link_.m_serialReplyTimeout, 2000u);

@@ -102,7 +102,7 @@ class StartedDocument {
   }
   ~StartedDocument() { doc.ClosePort(); }
 
-  bool OpenSerial() { return doc.OpenPort(1); }
+  bool OpenSerial() { return doc.OpenPort(InterfaceType::kRs232c); }
 
   test_support::FakeDocumentUi ui;
   CWinKVZDoc doc;

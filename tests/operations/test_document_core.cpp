@@ -103,11 +103,11 @@ TEST_F(DocumentCore, DeviceEntryOnRefusesWithTheMessage) {
 
 TEST_F(DocumentCore, PortOpenAndClose) {
   CurrentSettings.comPort = 10;  // only COM1 to COM9 can open
-  EXPECT_FALSE(doc.OpenPort(1));
+  EXPECT_FALSE(doc.OpenPort(InterfaceType::kRs232c));
   EXPECT_FALSE(doc.IsPortOpen());
-  EXPECT_TRUE(doc.OpenPort(0));  // USB: nothing to open here
+  EXPECT_TRUE(doc.OpenPort(InterfaceType::kUsb));  // USB: nothing to open here
   EXPECT_TRUE(doc.IsPortOpen());
-  EXPECT_EQ(doc.m_mcuInfo.interfaceType, 0);
+  EXPECT_EQ(doc.m_mcuInfo.interfaceType, InterfaceType::kUsb);
   doc.ClosePort();
   EXPECT_FALSE(doc.IsPortOpen());
   DWORD port = 7, baud = 1;

@@ -27,7 +27,7 @@ class EmulatorLink {
   platform_test::TempFolder folder_;  // first: the socket's path lies in it
 
  public:
-  // Interface types as the device information holds them.
+  // The interfaces, as test parameters.
   static constexpr int kUsb = 0;
   static constexpr int kSerial = 1;
 
@@ -38,9 +38,10 @@ class EmulatorLink {
       : programmer(std::move(options)),
         pty(programmer, ptyOptions),
         socket(programmer, folder_ / "usb.sock"),
+        link(host),
         serial_(interfaceType == kSerial),
         portPath_(ptyOptions.linkPath) {
-    host.info.interfaceType = interfaceType;
+    host.info.interfaceType = serial_ ? InterfaceType::kRs232c : InterfaceType::kUsb;
     host.info.ramStart = 0;
     const auto ramSize = programmer.WithState([](emu::ProgrammerState& s) { return s.ram.size(); });
     host.info.ramEnd = host.info.ramDataEnd = static_cast<DWORD>(ramSize - 1);

@@ -1,8 +1,10 @@
 #include "support/FakeLinkHost.h"
 
-FakeLinkHost::FakeLinkHost() : previous_(SetLinkHost(this)) {}
+#include "link/LogMessage.h"
 
-FakeLinkHost::~FakeLinkHost() { SetLinkHost(previous_); }
+FakeLinkHost::FakeLinkHost() : previous_(theLogMessage.SetHost(this)) {}
+
+FakeLinkHost::~FakeLinkHost() { theLogMessage.SetHost(previous_); }
 
 void FakeLinkHost::ShowMessage(const std::string& text, bool box, const std::string& caption) {
   messages.push_back({text, box, caption});
@@ -24,7 +26,7 @@ void FakeLinkHost::BuildBlockList(DWORD start, DWORD end, WORD command, int area
   list.push_back(block);
 }
 
-bool FakeLinkHost::Program(CommandParams& params, bool, bool) {
+bool FakeLinkHost::ZeroWriteProgram(CommandParams& params) {
   ++programCalls;
   programs.push_back(params);
   return programResult;

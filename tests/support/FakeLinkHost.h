@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in for the document in the link tests: owns a device information
-// object, records what the link asks of the document, and is the host in
-// force for its lifetime (the previous host comes back when it is destroyed).
+// object, records what the link asks of the document, and is the result
+// texts' host for its lifetime (the previous host comes back when it is
+// destroyed). A test hands it to the links it makes.
 #include <functional>
 #include <string>
 #include <utility>
@@ -28,7 +29,7 @@ class FakeLinkHost : public ILinkHost {
   // blockLists when set, else one block of the whole range for the command.
   void BuildBlockList(DWORD start, DWORD end, WORD command, int area,
                       std::vector<BlockCommand>& list) override;
-  bool Program(CommandParams& params, bool prepare, bool log) override;
+  bool ZeroWriteProgram(CommandParams& params) override;
   bool DownloadAt(const std::string& path, DWORD offset) override;
   void SetLinkStatus(DWORD status) override;
 

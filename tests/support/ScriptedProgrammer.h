@@ -6,9 +6,9 @@
 // tests of what the commands do to a target.
 //
 //   platform::TestClock clock; platform::ScopedClock scoped(&clock);
-//   FakeLinkHost host;  host.info.interfaceType = 1;
+//   FakeLinkHost host;  host.info.interfaceType = InterfaceType::kRs232c;
 //   auto* line = new FakeSerialLine;
-//   CProgrammerLink link{std::unique_ptr<platform::ISerialLine>(line)};
+//   CProgrammerLink link{host, std::unique_ptr<platform::ISerialLine>(line)};
 //   link.Open(1);
 //   test_support::ScriptedProgrammer programmer(*line);
 //   programmer.answer = [](const SentFrame& f) { return Answer{0x5301}; };

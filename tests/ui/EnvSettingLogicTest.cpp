@@ -222,7 +222,7 @@ TEST_F(EnvSettingLogicTest, InterfaceClosedStoresTheInterfaceAndTheScriptSetting
   EXPECT_EQ(1, CurrentSettings.isRs232c);
   EXPECT_EQ(3, CurrentSettings.comPort);
   EXPECT_EQ(115200, CurrentSettings.baudRate);
-  EXPECT_EQ(1, logic.WorkingInfo().interfaceType);
+  EXPECT_EQ(InterfaceType::kRs232c, logic.WorkingInfo().interfaceType);
   EXPECT_EQ("/scripts/kvz/", CurrentSettings.workFolder);
   EXPECT_EQ("/scripts/kvz/", ProfileValue("Script Setting", "Work folder"));
   EXPECT_EQ("1", ProfileValue("Script Setting", "Error Process"));

@@ -125,7 +125,7 @@ struct Bed {
     if (!doc.m_mcuInfo.ReadSystemInf()) return false;
     doc.m_mcuInfo.hasFirmFile = doc.m_mcuInfo.ReadFirmwareFileInfo() ? 1 : 0;
     LoadComIfSettings();
-    return doc.OpenPort(1);
+    return doc.OpenPort(InterfaceType::kRs232c);
   }
 
   std::string MonitorVersion() {

@@ -108,13 +108,13 @@ TEST_F(StatusViews, TheFormsShowTheTextsAndTheDeviceViewFollowsTheSettingHint) {
   device.OnUpdate(HINT_SETTING_CHANGED);
   EXPECT_EQ(device.ControlText(mcuview::DeviceType), "KF8B200");
 
-  document.m_mcuInfo.interfaceType = 0;
+  document.m_mcuInfo.interfaceType = InterfaceType::kUsb;
   CSerialView serial(document);
   serial.OnInitialUpdate();
   EXPECT_EQ(serial.ControlText(serialview::ComType), "USB");
   EXPECT_EQ(serial.ControlText(serialview::StopBits), "NONE");
   // Filled only when it opens.
-  document.m_mcuInfo.interfaceType = 1;
+  document.m_mcuInfo.interfaceType = InterfaceType::kRs232c;
   serial.OnUpdate(HINT_SETTING_CHANGED);
   EXPECT_EQ(serial.ControlText(serialview::ComType), "USB");
 }

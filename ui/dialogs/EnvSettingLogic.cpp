@@ -229,7 +229,7 @@ void EnvSettingLogic::StoreScriptSettings() {
 }
 
 void EnvSettingLogic::Ok(bool portOpen) {
-  CurrentSettings.isRs232c = m_info.interfaceType;
+  CurrentSettings.isRs232c = m_info.interfaceType == InterfaceType::kRs232c ? 1 : 0;
   CurrentSettings.comPort = m_comPort;
   CurrentSettings.baudRate = m_baudRate;
   m_info.comPort = static_cast<BYTE>(m_comPort);
@@ -695,13 +695,13 @@ void EnvSettingLogic::FillHostPage() {
 }
 
 void EnvSettingLogic::ClickUsb() {
-  m_info.interfaceType = 0;
+  m_info.interfaceType = InterfaceType::kUsb;
   SetRadio(Usb, Rs232c);
   EnableControls({ComPortList, BaudRateList}, false);
 }
 
 void EnvSettingLogic::ClickRs232c() {
-  m_info.interfaceType = 1;
+  m_info.interfaceType = InterfaceType::kRs232c;
   SetRadio(Rs232c, Usb);
   EnableControls({ComPortList, BaudRateList}, true);
 }
