@@ -14,6 +14,7 @@
 #include "operations/WinKVZDoc.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "support/PortLink.h"
 #include "support/TempFolder.h"
 #include "settings/CurrentSettings.h"
 #include "support/FakeDocumentUi.h"
@@ -74,15 +75,16 @@ class TestFiles {
 class EmulatedProgrammer {
  public:
   explicit EmulatedProgrammer(emu::ProgrammerOptions options = {})
-      : programmer(std::move(options)), pty(programmer) {}
+      : programmer(std::move(options)), pty(programmer, test_support::WithPortLink({}, port_)) {}
   ~EmulatedProgrammer() { pty.Stop(); }
 
   bool Start() {
     if (!pty.Start()) return false;
-    com1_ = std::make_unique<ScopedEnv>("WINKVZ2_COM1", pty.SlavePath().c_str());
+    com1_ = std::make_unique<ScopedEnv>("WINKVZ2_COM1", test_support::PortLink(port_).c_str());
     return true;
   }
 
+  TempFolder port_;  // before the emulator: its terminal's link lies in it
   emu::Programmer programmer;
   emu::PtyServer pty;
 

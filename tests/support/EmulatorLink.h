@@ -1,6 +1,6 @@
 #pragma once
 // A programmer link on the emulated programmer, in-process: RS-232C over a
-// real pseudo-terminal (WINKVZ2_COM1 names its slave end, the port opened
+// real pseudo-terminal (WINKVZ2_COM1 names a link to it, the port opened
 // as the document opens it: 9600 baud, 8 data bits, 2 stop bits, DTR, 7000
 // ms), or USB over pipelink's socket back end. Header-only, so that only
 // the test programs that include it need the emulator and pipelink.
@@ -16,6 +16,7 @@
 #include "emulator/PtyServer.h"
 #include "emulator/SocketServer.h"
 #include "link/ProgrammerLink.h"
+#include "support/PortLink.h"
 #include "support/TempFolder.h"
 #include "support/FakeLinkHost.h"
 #include "usb/DriverSeam.h"
@@ -24,7 +25,7 @@
 namespace test_support {
 
 class EmulatorLink {
-  platform_test::TempFolder folder_;  // first: the socket's path lies in it
+  platform_test::TempFolder folder_;  // first: the socket and the terminal's link lie in it
 
  public:
   // The interfaces, as test parameters.
@@ -36,11 +37,11 @@ class EmulatorLink {
   EmulatorLink(FakeLinkHost& host, int interfaceType, emu::ProgrammerOptions options = {},
                emu::PtyOptions ptyOptions = {})
       : programmer(std::move(options)),
-        pty(programmer, ptyOptions),
+        pty(programmer, WithPortLink(ptyOptions, folder_)),
         socket(programmer, folder_ / "usb.sock"),
         link(host),
         serial_(interfaceType == kSerial),
-        portPath_(ptyOptions.linkPath) {
+        portPath_(WithPortLink(ptyOptions, folder_).linkPath) {
     host.info.interfaceType = serial_ ? InterfaceType::kRs232c : InterfaceType::kUsb;
     host.info.ramStart = 0;
     const auto ramSize = programmer.WithState([](emu::ProgrammerState& s) { return s.ram.size(); });
@@ -66,8 +67,6 @@ class EmulatorLink {
       return link.SetTimeouts(0, 0, 7000, 0, 0);
     }
     if (!pty.Start(error)) return false;
-    // COM1 is the emulator's link to its terminal when it keeps one.
-    if (portPath_.empty()) portPath_ = pty.SlavePath();
     com1_ = std::make_unique<platform_test::ScopedEnv>("WINKVZ2_COM1", portPath_.c_str());
     if (!link.Open(1) || !link.SetState(9600, 8, 0, 2)) return false;
     link.EscapeFunction(CSerialPort::kSetDtr);  // a pseudo-terminal refuses it

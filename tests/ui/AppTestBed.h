@@ -17,6 +17,7 @@
 #include "link/LogMessage.h"
 #include "operations/WinKVZDoc.h"
 #include "platform/Profile.h"
+#include "support/PortLink.h"
 #include "support/TempFolder.h"
 #include "ui/ChildFrame.h"
 #include "ui/LogView.h"
@@ -60,7 +61,7 @@ class AppTestBed : public uitest::UiFixture {
   // on a pseudo-terminal with these.
   explicit AppTestBed(emu::PtyOptions ptyOptions = {}, emu::ProgrammerOptions options = {})
       : programmer(std::move(options)),
-        pty(programmer, ptyOptions),
+        pty(programmer, test_support::WithPortLink(ptyOptions, port_)),
         runtimeEnv_("XDG_RUNTIME_DIR", runtime_.Path()),
         currentDir_(devtest::FixturesDir()) {
     ui::SetQuestionHandler([this](const std::string& text, const std::string&) {
@@ -83,7 +84,7 @@ class AppTestBed : public uitest::UiFixture {
   // The emulated programmer on COM1.
   bool StartEmulator() {
     if (!pty.Start()) return false;
-    com1_ = std::make_unique<platform_test::ScopedEnv>("WINKVZ2_COM1", pty.SlavePath());
+    com1_ = std::make_unique<platform_test::ScopedEnv>("WINKVZ2_COM1", test_support::PortLink(port_));
     return true;
   }
 
@@ -115,6 +116,7 @@ class AppTestBed : public uitest::UiFixture {
   std::string LogText() { return LogView() ? LogView()->Text() : std::string("<no log window>"); }
   std::uint32_t ProgrammerLineRate() { return programmer.LineRate(); }
 
+  platform_test::TempFolder port_;  // before the emulator: its terminal's link lies in it
   emu::Programmer programmer;
   emu::PtyServer pty;
   std::unique_ptr<CWinKVZApp> app;
