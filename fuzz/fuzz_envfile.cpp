@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> lines;
   if (!platform::ReadTextLines(path, lines)) return 0;
   const EnvironmentFileText file(std::move(lines));
-  file.HasHeader();
+  (void)file.HasHeader();  // only the reading is exercised
   for (const char* key : kKeys) {
     const std::string value = file.Value(key);
     platform::ParseHex32(value);
