@@ -60,6 +60,13 @@ bool CSerialPort::Close() {
   return ok;
 }
 
+void CSerialPort::CloseIfHungUp_() {
+  if (m_portNumber == 0 || !m_line || m_lineLost || !m_line->IsOpen() || !m_line->HungUp()) return;
+  m_lineLost = true;
+  m_lineReopened = false;
+  m_line->Close();
+}
+
 bool CSerialPort::IsLineLost() const {
   return m_portNumber != 0 && m_line && (m_lineLost || m_line->HungUp());
 }
@@ -93,6 +100,7 @@ bool CSerialPort::ReopenLine() {
 bool CSerialPort::Write(const void* buffer, DWORD count, DWORD* written) {
   std::size_t done = 0;
   bool ok = m_line && (buffer || count == 0) && m_line->Write(buffer, count, done);
+  if (!ok) CloseIfHungUp_();
   if (written) *written = static_cast<DWORD>(done);
   return ok && done == count;
 }
@@ -101,6 +109,7 @@ bool CSerialPort::Read(void* buffer, DWORD count, DWORD* read) {
   if (buffer && count > 0) static_cast<char*>(buffer)[0] = 0;
   std::size_t got = 0;
   bool ok = m_line && (buffer || count == 0) && m_line->Read(buffer, count, got);
+  if (!ok) CloseIfHungUp_();
   if (read) *read = static_cast<DWORD>(got);
   return ok;
 }
@@ -177,6 +186,7 @@ bool CSerialPort::ClearError(DWORD* errors, platform::LineStatus* status) {
   std::uint32_t bits = 0;
   platform::LineStatus st;
   bool ok = m_line && m_line->ReadStatus(bits, st);
+  if (!ok || (bits & platform::kLineErrorHangUp)) CloseIfHungUp_();
   if (errors) *errors = bits;
   if (status) *status = st;
   return ok;

@@ -102,6 +102,10 @@ class CSerialPort {
 
  private:
   bool Escape_(int function);
+  // A line seen to hang up is closed at once and the port marked lost, so
+  // that the device goes with its adapter and a replugged adapter comes back
+  // under the same name for ReopenLine.
+  void CloseIfHungUp_();
 
  protected:
   std::string m_portError;

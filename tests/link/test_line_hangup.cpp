@@ -130,3 +130,21 @@ TEST_F(LineHangUp, TheLineSpeedSwitchAtTheEndReachesTheProgrammer) {
 }
 
 }  // namespace
+
+// A line seen to hang up is let go at once, not at the next command: a USB
+// serial adapter plugged in again meanwhile gets its old device name back,
+// which the next command opens.
+TEST_F(LineHangUp, TheLineIsLetGoAsSoonAsItHangsUp) {
+  for (const char* fault : {"code=32:sub=00:drop:times=1", "code=32:sub=01:drop:times=1"}) {
+    SCOPED_TRACE(fault);
+    emu.programmer.AddFault(Fault(fault));
+    WORD cells[17] = {};
+    EXPECT_FALSE(std::string(fault).find("sub=00") != std::string::npos
+                     ? emu.link.BeginRamWrite(0x1000, 0x800, true)
+                     : emu.link.ReadRamData(0x1000, 0x100F, cells));
+    EXPECT_FALSE(emu.link.IsOpen());
+    EXPECT_TRUE(emu.link.IsLineLost());
+    ExpectTheNextCommandsWork();
+    EXPECT_TRUE(emu.link.IsOpen());
+  }
+}
