@@ -290,8 +290,10 @@ bool PtyServer::Send_(const std::uint8_t* bytes, std::size_t count) {
       if (!WriteAll_(bytes + done, due - done)) return false;
       done = due;
     } else {
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(start + byteTime * done - Clock::now());
-      if (!WaitToWrite_(false, static_cast<int>(std::max<long long>(left.count(), 0)))) return false;
+      // Signed arithmetic: a due time just passed is no wait, not an endless one.
+      const auto wake = start + byteTime * static_cast<std::int64_t>(done);
+      if (!WaitToWrite_(false, std::max<std::chrono::nanoseconds>(wake - Clock::now(), {})))
+        return false;
     }
   }
   return true;
@@ -308,15 +310,19 @@ bool PtyServer::WriteAll_(const std::uint8_t* bytes, std::size_t count) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    if (!WaitToWrite_(true, 100)) return false;
+    if (!WaitToWrite_(true, std::chrono::milliseconds(100))) return false;
   }
   return true;
 }
 
-bool PtyServer::WaitToWrite_(bool untilWritable, int timeoutMs) {
+bool PtyServer::WaitToWrite_(bool untilWritable, std::chrono::nanoseconds timeout) {
   pollfd fds[2] = {{master_, static_cast<short>(POLLIN | (untilWritable ? POLLOUT : 0)), 0},
                    {stop_[0], POLLIN, 0}};
-  const int r = poll(fds, 2, timeoutMs);
+  // To the nanosecond: the pacing waits a fraction of a millisecond per byte.
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
+  const timespec wait{static_cast<time_t>(seconds.count()),
+                      static_cast<long>((timeout - seconds).count())};
+  const int r = ppoll(fds, 2, &wait, nullptr);
   if (r > 0 && (fds[1].revents & POLLIN)) return false;
   if (r > 0 && (fds[0].revents & POLLIN)) {
     // What the host sends meanwhile (acknowledge bytes of a read) is taken

@@ -4,6 +4,7 @@
 // or through the symbolic link the options name). One thread reads command
 // frames, answers them and carries out the raw data phases.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -58,10 +59,10 @@ class PtyServer {
   bool SleepFor_(std::uint32_t ms);
   bool Send_(const std::uint8_t* bytes, std::size_t count);
   bool WriteAll_(const std::uint8_t* bytes, std::size_t count);
-  // Waits up to `timeoutMs` (until the terminal takes more bytes when
+  // Waits up to `timeout` (until the terminal takes more bytes when
   // `untilWritable`), reading the host's input meanwhile into input_.
   // FALSE when stopping.
-  bool WaitToWrite_(bool untilWritable, int timeoutMs);
+  bool WaitToWrite_(bool untilWritable, std::chrono::nanoseconds timeout);
   void SetSpeed_(std::uint32_t rate);
   unsigned BitsPerByte_() const;
   int DataTimeout_() const;
