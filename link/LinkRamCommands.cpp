@@ -22,7 +22,6 @@ using link_detail::Receive;
 using link_detail::SecondsSince;
 
 constexpr DWORD kClearData = 0xFFFF;
-constexpr DWORD kUsbPauseMs = 5;  // before the pipe read of ReadMemory
 
 // The high plane of a two-plane device and how a data word is split.
 struct Planes {
@@ -47,7 +46,8 @@ DWORD LengthOf(DWORD start, DWORD end) { return end - start + 1; }
 // cells and the closing reply. Every failure after the frame went out
 // leaves the USB device closed.
 bool ReadPhase(CProgrammerLink& link, DWORD start, DWORD n, WORD* cells, bool usbPause) {
-  if (link.IsUsbActive() && n > CProgrammerLink::kUsbReadBufferSize) {
+  ILinkTransport& transport = link.Transport();
+  if (n > transport.MaxRamRead()) {
     link.m_status = kStatusEndBelowStart;  // more than one pipe read carries
     return false;
   }
@@ -57,19 +57,10 @@ bool ReadPhase(CProgrammerLink& link, DWORD start, DWORD n, WORD* cells, bool us
     link.CloseUsb();
     return false;
   }
-  if (!link.IsUsbActive()) {
-    const BYTE ack = CProgrammerLink::kAck;
-    if (!link.Write(&ack, 1)) {
-      link.m_status = kStatusSendFailed;
-      return false;
-    }
-    if (!link.ReceiveRamDataSerial(cells, n)) return false;
-  } else {
-    if (usbPause) platform::Sleep(kUsbPauseMs);
-    if (!link.ReceiveRamDataUsb(cells, n)) {
-      link.CloseUsb();
-      return false;
-    }
+  if (!transport.StartRamRead(usbPause)) return false;
+  if (!transport.ReceiveRamData(cells, n)) {
+    transport.CloseExchange();
+    return false;
   }
   return link.ReceiveReply(reply, true);
 }

@@ -1,6 +1,7 @@
 // The link transport: frames and data phases over RS-232C or USB.
 //
-// The active interface is read from the device information on every call.
+// The active interface is read from the device information on every call
+// and picks the transport of the exchange (link/LinkTransport.h).
 // RS-232C: frames go out in one write; replies come in one character at a
 // time, each within the serial reply time-out. USB: every exchange opens
 // the programmer's device and the exchange's last reply closes it; replies
@@ -29,6 +30,7 @@ constexpr BYTE kUsbReadPipe = 0;
 constexpr char kUsbNotConnectedText[] = "USB: no KVZ-S2 is connected (or it cannot be opened).";
 constexpr char kUsbNoAnswerText[] = "USB: the KVZ-S2 does not answer.";
 constexpr DWORD kEndRamWriteTimeout = 5000;
+constexpr DWORD kUsbPauseMs = 5;  // before the pipe read of ReadMemory
 // The programmer's answer on a line opened again after a hang-up.
 constexpr DWORD kLineCheckTimeoutMs = 2000;
 // A text of hexadecimal pairs fills the send buffer up to this many bytes.
@@ -38,12 +40,22 @@ constexpr std::size_t kMaxHexDataBytes = CProgrammerLink::kSendBufferSize - 1;
 
 bool CProgrammerLink::IsUsbActive() const { return Info().interfaceType == InterfaceType::kUsb; }
 
+ILinkTransport& CProgrammerLink::Transport() {
+  if (IsUsbActive()) return m_usbTransport;
+  return m_serialTransport;
+}
+
 bool CProgrammerLink::SetTimeouts(DWORD, DWORD, DWORD readConstant, DWORD, DWORD) {
-  if (IsUsbActive())
-    m_usbReplyTimeout = readConstant;
-  else
-    m_serialReplyTimeout = readConstant;
+  Transport().SetReplyTimeout(readConstant);
   return true;
+}
+
+void CSerialLinkTransport::SetReplyTimeout(DWORD milliseconds) {
+  m_link.m_serialReplyTimeout = milliseconds;
+}
+
+void CUsbLinkTransport::SetReplyTimeout(DWORD milliseconds) {
+  m_link.m_usbReplyTimeout = milliseconds;
 }
 
 // ---- Frames ----
@@ -56,31 +68,18 @@ bool CProgrammerLink::SendFrame(const std::string& frame, std::size_t length) {
     return false;
   };
   SetLineFailureReason("");
-  if (!IsUsbActive()) {
-    if (!RestoreLine()) return failed(m_status);
-    LeaveDataPhase();  // else the programmer takes the frame as data
-    if (!Write(frame.data(), static_cast<DWORD>(n))) return failed(kStatusSendFailed);
-    SetLastSentFrame(frame.substr(0, n));
-    return true;
-  }
-  if (!OpenUsb()) return failed(kStatusSetupFailed);
-  if (n > 0xFFFF || Uusbd_SendData(m_usbSlot, static_cast<uint16_t>(n), frame.data()) != 1) {
-    CloseUsb();
-    return failed(kStatusSendFailed);
-  }
+  ILinkTransport& transport = Transport();
+  if (!transport.OpenExchange()) return failed(m_status);
+  if (!transport.SendFrame(frame.data(), n)) return failed(kStatusSendFailed);
   SetLastSentFrame(frame.substr(0, n));
   return true;
 }
 
 bool CProgrammerLink::ReceiveReply(std::string& reply, bool closeAfter) {
-  const bool usb = IsUsbActive();
+  ILinkTransport& transport = Transport();
   bool received = false;
-  if (usb) {
-    ReceiveReplyUsb(reply, kReplyStart, kReplyEnd);
-    if (closeAfter) CloseUsb();
-  } else {
-    ReceiveReplySerial(reply, kReplyStart, kReplyEnd);
-  }
+  transport.ReceiveReply(reply, kReplyStart, kReplyEnd);
+  if (closeAfter) transport.CloseExchange();
   if (!IsStatusSuccess(m_status)) {
     reply.clear();
     m_lastReply.clear();
@@ -92,8 +91,42 @@ bool CProgrammerLink::ReceiveReply(std::string& reply, bool closeAfter) {
   if (received) m_dataPhaseOpen = false;
   // A failed reply ends the exchange: the device is kept open only for the
   // data phase of a good reply.
-  if (usb && !received) CloseUsb();
+  if (!received) transport.CloseExchange();
   return received;
+}
+
+bool CSerialLinkTransport::OpenExchange() {
+  if (!m_link.RestoreLine()) return false;
+  m_link.LeaveDataPhase();  // else the programmer takes the frame as data
+  return true;
+}
+
+bool CSerialLinkTransport::SendFrame(const char* frame, std::size_t n) {
+  return m_link.Write(frame, static_cast<DWORD>(n));
+}
+
+bool CSerialLinkTransport::ReceiveReply(std::string& reply, char start, char end) {
+  return m_link.ReceiveReplySerial(reply, start, end);
+}
+
+bool CUsbLinkTransport::OpenExchange() {
+  if (m_link.OpenUsb()) return true;
+  m_link.m_status = kStatusSetupFailed;
+  return false;
+}
+
+void CUsbLinkTransport::CloseExchange() { m_link.CloseUsb(); }
+
+bool CUsbLinkTransport::SendFrame(const char* frame, std::size_t n) {
+  if (n > 0xFFFF || Uusbd_SendData(m_link.m_usbSlot, static_cast<uint16_t>(n), frame) != 1) {
+    m_link.CloseUsb();
+    return false;
+  }
+  return true;
+}
+
+bool CUsbLinkTransport::ReceiveReply(std::string& reply, char start, char end) {
+  return m_link.ReceiveReplyUsb(reply, start, end);
 }
 
 // ---- RS-232C ----
@@ -328,23 +361,30 @@ void CProgrammerLink::MarkDataPhaseOpen() {
 
 void CProgrammerLink::LeaveDataPhase() {
   if (!m_dataPhaseOpen) return;
-  if (!IsUsbActive() && IsLineLost() && !ReopenLine()) return;  // the next frame tries again
-  m_dataPhaseOpen = false;
-  if (IsUsbActive() || !IsOpen()) return;
+  Transport().LeaveDataPhase();
+}
+
+void CUsbLinkTransport::LeaveDataPhase() { m_link.m_dataPhaseOpen = false; }
+
+void CSerialLinkTransport::LeaveDataPhase() {
+  CProgrammerLink& link = m_link;
+  if (link.IsLineLost() && !link.ReopenLine()) return;  // the next frame tries again
+  link.m_dataPhaseOpen = false;
+  if (!link.IsOpen()) return;
   // The programmer's phase ends its data time-out after the last byte it
   // took, which was no later than the break. A byte it sent meanwhile (a
   // reply that came late) shows it went into the phase only then: the
   // silence is waited once more, in all at most twice.
   constexpr std::uint32_t kMarginMs = 500;
-  const std::uint32_t quiet = m_programmerDataTimeout + kMarginMs;
-  const std::uint32_t silent = platform::TicksSince(m_dataPhaseBrokeAt);
+  const std::uint32_t quiet = link.m_programmerDataTimeout + kMarginMs;
+  const std::uint32_t silent = platform::TicksSince(link.m_dataPhaseBrokeAt);
   platform::Sleep(silent < quiet ? quiet - silent : 0);
   platform::LineStatus queue;
-  if (ClearError(nullptr, &queue) && queue.inQueue > 0) {
-    Purge(kPurgeRxClear);
+  if (link.ClearError(nullptr, &queue) && queue.inQueue > 0) {
+    link.Purge(CSerialPort::kPurgeRxClear);
     platform::Sleep(quiet);
   }
-  Purge(kPurgeRxClear | kPurgeTxClear);
+  link.Purge(CSerialPort::kPurgeRxClear | CSerialPort::kPurgeTxClear);
 }
 
 namespace {
@@ -382,26 +422,32 @@ bool CProgrammerLink::SendRamDataBinary(DWORD count) {
     m_status = kStatusEndBelowStart;
     return false;
   }
-  if (!IsUsbActive()) {
-    if (!Write(m_sendBuffer.get(), count)) {
-      m_status = kStatusSendFailed;
-      MarkDataPhaseOpen();
-      return false;
-    }
-    m_status = 0;
-    return true;
+  return Transport().SendRamData(m_sendBuffer.get(), count);
+}
+
+bool CSerialLinkTransport::SendRamData(const BYTE* data, DWORD count) {
+  if (!m_link.Write(data, count)) {
+    m_link.m_status = kStatusSendFailed;
+    m_link.MarkDataPhaseOpen();
+    return false;
   }
+  m_link.m_status = 0;
+  return true;
+}
+
+bool CUsbLinkTransport::SendRamData(const BYTE* data, DWORD count) {
+  CProgrammerLink& link = m_link;
   const bool sent = SendUsbChunks(
-      m_sendBuffer.get(), count,
-      [this](const BYTE* chunk, std::size_t size) {
-        if (!m_writeBuffer) return false;
-        std::memcpy(m_writeBuffer.get(), chunk, size);
-        return WritePipe(m_writeBuffer.get(), static_cast<DWORD>(size));
+      data, count,
+      [&link](const BYTE* chunk, std::size_t size) {
+        if (!link.m_writeBuffer) return false;
+        std::memcpy(link.m_writeBuffer.get(), chunk, size);
+        return link.WritePipe(link.m_writeBuffer.get(), static_cast<DWORD>(size));
       },
-      [this] { return WriteZeroLengthPacket(); });
+      [&link] { return link.WriteZeroLengthPacket(); });
   if (!sent) {
-    CloseUsb();  // a failed data phase ends the exchange
-    m_status = kStatusSendFailed;
+    link.CloseUsb();  // a failed data phase ends the exchange
+    link.m_status = kStatusSendFailed;
     return false;
   }
   return true;
@@ -436,6 +482,32 @@ bool CProgrammerLink::ReceiveRamDataUsb(WORD* cells, DWORD count) {
     return false;
   }
   return true;
+}
+
+DWORD CSerialLinkTransport::MaxRamRead() const { return ~DWORD{0}; }
+
+bool CSerialLinkTransport::StartRamRead(bool) {
+  const BYTE ack = CProgrammerLink::kAck;
+  if (!m_link.Write(&ack, 1)) {
+    m_link.m_status = kStatusSendFailed;
+    return false;
+  }
+  return true;
+}
+
+bool CSerialLinkTransport::ReceiveRamData(WORD* cells, DWORD count) {
+  return m_link.ReceiveRamDataSerial(cells, count);
+}
+
+DWORD CUsbLinkTransport::MaxRamRead() const { return CProgrammerLink::kUsbReadBufferSize; }
+
+bool CUsbLinkTransport::StartRamRead(bool pause) {
+  if (pause) platform::Sleep(kUsbPauseMs);
+  return true;
+}
+
+bool CUsbLinkTransport::ReceiveRamData(WORD* cells, DWORD count) {
+  return m_link.ReceiveRamDataUsb(cells, count);
 }
 
 bool CProgrammerLink::EndRamWrite() {

@@ -1,9 +1,10 @@
 #pragma once
 // The programmer link: every command to the KVZ-S2 programmer passes through
 // it. It lays out command frames of ASCII hexadecimal characters, hands them
-// to the transport of the active interface (RS-232C through the serial port
-// it derives from, or USB through pipelink), checks the reply frames and
-// keeps the status word of the last command (link/LinkStatus.h).
+// to the transport of the active interface (link/LinkTransport.h: RS-232C
+// through the serial port it derives from, or USB through pipelink), checks
+// the reply frames and keeps the status word of the last command
+// (link/LinkStatus.h).
 //
 // Command frame (host to programmer), upper-case hexadecimal:
 //   "(" LL CC P... SS ")"
@@ -39,6 +40,7 @@
 #include "link/CommandParams.h"
 #include "link/LinkHost.h"
 #include "link/LinkStatus.h"
+#include "link/LinkTransport.h"
 #include "link/SerialPort.h"
 #include "platform/Types.h"
 #include "usb/pipelink.h"
@@ -168,6 +170,8 @@ class CProgrammerLink : public CSerialPort {
   // TRUE while the active interface (of the host's device information) is
   // USB.
   bool IsUsbActive() const;
+  // The transport of the active interface, chosen anew on every call.
+  ILinkTransport& Transport();
   // The host's live device information, read anew on every call, and its
   // selected device record.
   CMcuInfo& Info() const { return m_host.McuInfo(); }
@@ -690,4 +694,6 @@ class CProgrammerLink : public CSerialPort {
   std::unique_ptr<BYTE[]> m_readBuffer;   // kUsbReadBufferSize bytes while the device is open
   std::unique_ptr<BYTE[]> m_writeBuffer;  // kUsbWriteBufferSize bytes while the device is open
   DWORD m_serialReplyTimeout = kDefaultReplyTimeout;  // ms, while the interface is RS-232C
+  CSerialLinkTransport m_serialTransport{*this};
+  CUsbLinkTransport m_usbTransport{*this};
 };
