@@ -31,6 +31,31 @@ add_custom_target(layer_includes ALL
   COMMENT "Checking the includes of the layers"
   VERBATIM)
 
+include(${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake)
+
+# winkvz_layer_includes(<target> <PUBLIC|INTERFACE>)
+# Gives <target>, the library of the current layer folder, an include root
+# of its own in the build tree: links to the folders of its layer and of the
+# layers below it, so that a header of a layer above does not even compile.
+# Tests, fuzz targets, benchmarks and the application include from the whole
+# source root.
+function(winkvz_layer_includes target scope)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  winkvz_allowed_layers(${folder} allowed)
+  set(root ${CMAKE_BINARY_DIR}/layer-includes/${folder})
+  file(MAKE_DIRECTORY ${root})
+  foreach(layer IN LISTS WINKVZ_LAYERS WINKVZ_EMULATOR_LAYERS)
+    if(layer IN_LIST allowed)
+      if(NOT IS_SYMLINK ${root}/${layer})
+        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${layer} ${root}/${layer} SYMBOLIC)
+      endif()
+    elseif(IS_SYMLINK ${root}/${layer})
+      file(REMOVE ${root}/${layer})
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
 # Folder holding the shared fixture device files (tests, demo, benchmarks).
 set(WINKVZ_FIXTURES_DIR ${CMAKE_SOURCE_DIR}/fixtures)
 
@@ -46,12 +71,12 @@ function(winkvz_layer name)
   endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    winkvz_layer_includes(${name} PUBLIC)
     target_compile_options(${name} PRIVATE ${WINKVZ_WARNINGS})
     target_link_libraries(${name} PUBLIC ${L_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    winkvz_layer_includes(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${L_DEPS})
   endif()
 endfunction()
