@@ -81,12 +81,21 @@ function(winkvz_layer name)
   endif()
 endfunction()
 
-# winkvz_tests(<name> <folder> [DEPS <targets>...] [LABELS <labels>...])
-# Builds every .cpp of tests/<folder> into the test executable test_<name>
-# and registers its cases with CTest.
+# winkvz_tests(<name> <folder> [FILES <files>...] [EXCLUDE <files>...]
+#              [DEPS <targets>...] [LABELS <labels>...])
+# Builds every .cpp of tests/<folder> (only the FILES given, without the
+# EXCLUDE ones) into the test executable test_<name> and registers its cases
+# with CTest.
 function(winkvz_tests name folder)
-  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  cmake_parse_arguments(T "" "" "FILES;EXCLUDE;DEPS;LABELS" ${ARGN})
+  if(T_FILES)
+    list(TRANSFORM T_FILES PREPEND ${CMAKE_SOURCE_DIR}/tests/${folder}/ OUTPUT_VARIABLE srcs)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  endif()
+  foreach(file IN LISTS T_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/tests/${folder}/${file})
+  endforeach()
   if(NOT srcs)
     return()
   endif()
