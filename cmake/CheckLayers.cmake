@@ -1,7 +1,11 @@
 # cmake -DSOURCE_DIR=<root> -P CheckLayers.cmake
 # Fails when a file of a layer's folder includes a header of a layer above it
 # (or beside it) with #include "layer/..."; the build runs it every time.
-cmake_minimum_required(VERSION 3.22)
+# Included by cmake/Layers.cmake it only defines the layers' order, which
+# also gives each layer's library its include path.
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.22)
+endif()
 # The layers from the bottom up. A layer includes headers of its own folder
 # and of the layers below it only; the emulator is a programmer of its own
 # and uses the platform, the device records and pipelink's wire definitions.
@@ -23,6 +27,10 @@ function(winkvz_allowed_layers folder out)
   list(SUBLIST WINKVZ_LAYERS 0 ${count} allowed)
   set(${out} ${allowed} PARENT_SCOPE)
 endfunction()
+
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  return()
+endif()
 
 set(folders ${WINKVZ_LAYERS} emulator)
 set(faults "")

@@ -31,6 +31,31 @@ add_custom_target(layer_includes ALL
   COMMENT "Checking the includes of the layers"
   VERBATIM)
 
+include(${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake)
+
+# winkvz_layer_includes(<target> <PUBLIC|INTERFACE>)
+# Gives <target>, the library of the current layer folder, an include root
+# of its own in the build tree: links to the folders of its layer and of the
+# layers below it, so that a header of a layer above does not even compile.
+# Tests, fuzz targets, benchmarks and the application include from the whole
+# source root.
+function(winkvz_layer_includes target scope)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  winkvz_allowed_layers(${folder} allowed)
+  set(root ${CMAKE_BINARY_DIR}/layer-includes/${folder})
+  file(MAKE_DIRECTORY ${root})
+  foreach(layer IN LISTS WINKVZ_LAYERS WINKVZ_EMULATOR_LAYERS)
+    if(layer IN_LIST allowed)
+      if(NOT IS_SYMLINK ${root}/${layer})
+        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${layer} ${root}/${layer} SYMBOLIC)
+      endif()
+    elseif(IS_SYMLINK ${root}/${layer})
+      file(REMOVE ${root}/${layer})
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
 # Folder holding the shared fixture device files (tests, demo, benchmarks).
 set(WINKVZ_FIXTURES_DIR ${CMAKE_SOURCE_DIR}/fixtures)
 
@@ -46,22 +71,31 @@ function(winkvz_layer name)
   endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    winkvz_layer_includes(${name} PUBLIC)
     target_compile_options(${name} PRIVATE ${WINKVZ_WARNINGS})
     target_link_libraries(${name} PUBLIC ${L_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    winkvz_layer_includes(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${L_DEPS})
   endif()
 endfunction()
 
-# winkvz_tests(<name> <folder> [DEPS <targets>...] [LABELS <labels>...])
-# Builds every .cpp of tests/<folder> into the test executable test_<name>
-# and registers its cases with CTest.
+# winkvz_tests(<name> <folder> [FILES <files>...] [EXCLUDE <files>...]
+#              [DEPS <targets>...] [LABELS <labels>...])
+# Builds every .cpp of tests/<folder> (only the FILES given, without the
+# EXCLUDE ones) into the test executable test_<name> and registers its cases
+# with CTest.
 function(winkvz_tests name folder)
-  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  cmake_parse_arguments(T "" "" "FILES;EXCLUDE;DEPS;LABELS" ${ARGN})
+  if(T_FILES)
+    list(TRANSFORM T_FILES PREPEND ${CMAKE_SOURCE_DIR}/tests/${folder}/ OUTPUT_VARIABLE srcs)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  endif()
+  foreach(file IN LISTS T_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/tests/${folder}/${file})
+  endforeach()
   if(NOT srcs)
     return()
   endif()
