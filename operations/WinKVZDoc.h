@@ -36,7 +36,7 @@ class CWinKVZDoc : public ILinkHost {
   CWinKVZDoc();
   explicit CWinKVZDoc(std::unique_ptr<platform::ISerialLine> line);
   // Does not close the port (the application does that first); closes an
-  // open log file; the result texts get their previous host back.
+  // open log file.
   ~CWinKVZDoc() override;
   CWinKVZDoc(const CWinKVZDoc&) = delete;
   CWinKVZDoc& operator=(const CWinKVZDoc&) = delete;
