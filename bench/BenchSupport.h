@@ -9,7 +9,6 @@
 
 #include "device/McuInfo.h"
 #include "link/LinkHost.h"
-#include "link/LogMessage.h"
 
 class BenchHostBase : public ILinkHost {
  public:
@@ -23,16 +22,6 @@ class BenchHostBase : public ILinkHost {
   void SetLinkStatus(DWORD) override {}
 
   CMcuInfo info;
-};
-
-// The bench host, also the result texts' host for its lifetime.
-class InstalledBenchHost : public BenchHostBase {
- public:
-  InstalledBenchHost() { previous_ = theLogMessage.SetHost(this); }
-  ~InstalledBenchHost() override { theLogMessage.SetHost(previous_); }
-
- private:
-  ILinkHost* previous_ = nullptr;
 };
 
 inline double SecondsSince(std::chrono::steady_clock::time_point since) {

@@ -39,9 +39,6 @@ constexpr DWORD kPiece = 4096;  // one write data phase
 constexpr DWORD kStart = 0x10000;
 constexpr double kGoal = 0.9;
 
-// The bench host, installed for its lifetime.
-using BenchHost = InstalledBenchHost;
-
 double Seconds(Clock::time_point since) { return SecondsSince(since); }
 
 double Report(const char* what, double seconds) {
@@ -68,7 +65,7 @@ int main() {
   emu::Programmer programmer;
   emu::PtyServer server(programmer, PacedPty());
   if (!StartAsCom1(server)) return 2;
-  BenchHost host;
+  BenchHostBase host;
   SetUpSerialHost(host);
   CProgrammerLink link{host};
   if (const char* step = OpenAtRate(link, kRate)) return Fail(step, link);

@@ -49,8 +49,6 @@ constexpr DWORD kUsbBytes = 1024 * 1024;
 constexpr double kSerialGoal = 0.9;
 constexpr double kUsbGoal = 0.5;
 
-using BenchHost = InstalledBenchHost;
-
 double Seconds(Clock::time_point since) { return SecondsSince(since); }
 
 std::vector<std::uint8_t> Image(DWORD n) {
@@ -95,7 +93,7 @@ int Serial(bool& ok) {
   emu::Programmer programmer(options);
   emu::PtyServer server(programmer, PacedPty());
   if (!StartAsCom1(server)) return 2;
-  BenchHost host;
+  BenchHostBase host;
   SetUpSerialHost(host);
   CProgrammerLink link{host};
   if (const char* step = OpenAtRate(link, kRate)) return Fail(step, link);
@@ -149,7 +147,7 @@ int Usb(bool& ok) {
   std::unique_ptr<usb::DriverSeam> seam = usb::CreateSeamFromEnvironment();
   if (!seam) return 2;
   usb::ScopedSeam scoped(seam.get());
-  BenchHost host;
+  BenchHostBase host;
   host.info.interfaceType = InterfaceType::kUsb;
   host.info.newerFirmware = 1;
   host.info.ramStart = 0;

@@ -63,7 +63,7 @@ bool FitsProgrammerRam(const CProgrammerLink& link, const CHexFileInfo& file, DW
 
 bool CProgrammerLink::BootRead(DWORD start, DWORD end, DWORD ramAddress) {
   if (m_status != 0) {
-    theLogMessage.FormatBootRead(m_status, start, end, 0, 0);
+    theLogMessage.FormatBootRead(m_status, Info(), start, end, 0, 0);
     return false;
   }
   const DWORD algorithm = Selected().bootRead.algorithm;
@@ -71,20 +71,20 @@ bool CProgrammerLink::BootRead(DWORD start, DWORD end, DWORD ramAddress) {
     return PacketBootRead(start, ramAddress, end - start + 1, algorithm);
   });
   const DWORD checksum = FieldOfGoodReply(*this, 27, 4);
-  theLogMessage.FormatBootRead(m_status, start, end, checksum, seconds);
+  theLogMessage.FormatBootRead(m_status, Info(), start, end, checksum, seconds);
   return Done(*this);
 }
 
 bool CProgrammerLink::BootVersion() {
   if (m_status != 0) {
-    theLogMessage.FormatBootVersion(m_status, "", 0);
+    theLogMessage.FormatBootVersion(m_status, Info(), "", 0);
     return false;
   }
   const DWORD algorithm = Selected().bootVersion.algorithm;
   const int seconds =
       Exchange(*this, kTimeoutBootVersion, [&] { return PacketBootVersion(algorithm); });
   const DWORD version = FieldOfGoodReply(*this, 11, 6);
-  theLogMessage.FormatBootVersion(m_status, platform::Format("%06x", {version}), seconds);
+  theLogMessage.FormatBootVersion(m_status, Info(), platform::Format("%06x", {version}), seconds);
   return Done(*this);
 }
 
@@ -132,7 +132,7 @@ bool CProgrammerLink::StatusRead() {
   if (!ReadUnitCode(unitCode)) return false;
   const int seconds = Exchange(*this, kTimeoutStatusRead, [&] { return PacketStatusRead(); });
   const DWORD srd = FieldOfGoodReply(*this, 11, 4);
-  theLogMessage.FormatStatusRead(m_status, srd, seconds);
+  theLogMessage.FormatStatusRead(m_status, Info(), srd, seconds);
   return Done(*this);
 }
 
@@ -141,26 +141,26 @@ bool CProgrammerLink::StatusRead() {
 
 bool CProgrammerLink::ProtectBitWrite(DWORD address, DWORD data) {
   if (m_status != 0) {
-    theLogMessage.FormatProtectBitWrite(m_status);
+    theLogMessage.FormatProtectBitWrite(m_status, Info());
     return false;
   }
   const BYTE algorithm = Selected().memSetNormalAlgorithm;
   Exchange(*this, kTimeoutCustomProgram,
            [&] { return PacketCustomProgram(address, data, algorithm); });
-  theLogMessage.FormatProtectBitWrite(m_status);
+  theLogMessage.FormatProtectBitWrite(m_status, Info());
   return Done(*this);
 }
 
 bool CProgrammerLink::CustomProgram(DWORD address, DWORD data, int area) {
   if (m_status != 0) {
-    theLogMessage.FormatCustomProgram(m_status, address, data, 0);
+    theLogMessage.FormatCustomProgram(m_status, Info(), address, data, 0);
     return false;
   }
   const CMcuDevice device = Selected();
   const BYTE algorithm = area == 1 ? device.memSetBootAlgorithm : device.memSetNormalAlgorithm;
   const int seconds = Exchange(*this, kTimeoutCustomProgram,
                                [&] { return PacketCustomProgram(address, data, algorithm); });
-  theLogMessage.FormatCustomProgram(m_status, address, data, seconds);
+  theLogMessage.FormatCustomProgram(m_status, Info(), address, data, seconds);
   return Done(*this);
 }
 
@@ -175,27 +175,27 @@ DWORD ReadAlgorithm(const CProgrammerLink& link, int area) {
 
 bool CProgrammerLink::CustomRead(DWORD address, int area) {
   if (m_status != 0) {
-    theLogMessage.FormatCustomRead(m_status, address, 0, 0);
+    theLogMessage.FormatCustomRead(m_status, Info(), address, 0, 0);
     return false;
   }
   const DWORD algorithm = ReadAlgorithm(*this, area);
   const int seconds = Exchange(*this, kTimeoutCustomRead,
                                [&] { return PacketCustomRead(address, algorithm); });
   const DWORD data = FieldOfGoodReply(*this, 11, 4);
-  theLogMessage.FormatCustomRead(m_status, address, data, seconds);
+  theLogMessage.FormatCustomRead(m_status, Info(), address, data, seconds);
   return Done(*this);
 }
 
 bool CProgrammerLink::ChecksumRead(DWORD address, int area) {
   if (m_status != 0) {
-    theLogMessage.FormatChecksumRead(m_status, 0, 0);
+    theLogMessage.FormatChecksumRead(m_status, Info(), 0, 0);
     return false;
   }
   const DWORD algorithm = ReadAlgorithm(*this, area);
   const int seconds = Exchange(*this, kTimeoutCustomRead,
                                [&] { return PacketCustomRead(address, algorithm); });
   const DWORD checksum = FieldOfGoodReply(*this, 11, 4);
-  theLogMessage.FormatChecksumRead(m_status, checksum, seconds);
+  theLogMessage.FormatChecksumRead(m_status, Info(), checksum, seconds);
   return Done(*this);
 }
 
@@ -205,13 +205,13 @@ bool CProgrammerLink::ChecksumProgram(DWORD address, DWORD rangeStart, DWORD ran
   if (device.dumpMode == 3) checksum &= 0x1FF;       // 720 series: 9-bit data
   else if (device.dumpMode == 4) checksum &= 0x3FF;  // 4500 series: 10-bit data
   if (m_status != 0) {
-    theLogMessage.FormatChecksumProgram(m_status, rangeStart, rangeEnd, checksum, 0);
+    theLogMessage.FormatChecksumProgram(m_status, Info(), rangeStart, rangeEnd, checksum, 0);
     return false;
   }
   const DWORD algorithm = area == 1 ? device.programBoot.algorithm : device.programNormal.algorithm;
   const int seconds = Exchange(*this, kTimeoutCustomProgram,
                                [&] { return PacketCustomProgram(address, checksum, algorithm); });
-  theLogMessage.FormatChecksumProgram(m_status, rangeStart, rangeEnd, checksum, seconds);
+  theLogMessage.FormatChecksumProgram(m_status, Info(), rangeStart, rangeEnd, checksum, seconds);
   return Done(*this);
 }
 
@@ -274,7 +274,7 @@ bool CProgrammerLink::CheckReadProtect(DWORD start, DWORD end, DWORD protectAddr
 bool CProgrammerLink::BpBitSet(DWORD address, DWORD mode, int area) {
   const int shownMode = static_cast<int>(mode);
   if (m_status != 0) {
-    theLogMessage.FormatBpBitSet(m_status, area, address, shownMode, m_bpStatus, 0);
+    theLogMessage.FormatBpBitSet(m_status, Info(), area, address, shownMode, m_bpStatus, 0);
     return false;
   }
   const CMcuDevice device = Selected();
@@ -282,7 +282,7 @@ bool CProgrammerLink::BpBitSet(DWORD address, DWORD mode, int area) {
   const int seconds = Exchange(*this, kTimeoutBpBitSet,
                                [&] { return PacketBpBitSet(mode, address, algorithm); });
   if (IsStatusSuccess(m_status)) m_bpStatus = static_cast<int>(FieldOfGoodReply(*this, 11, 2));
-  theLogMessage.FormatBpBitSet(m_status, area, address, shownMode,
+  theLogMessage.FormatBpBitSet(m_status, Info(), area, address, shownMode,
                                static_cast<DWORD>(m_bpStatus), seconds);
   return Done(*this);
 }
@@ -290,34 +290,34 @@ bool CProgrammerLink::BpBitSet(DWORD address, DWORD mode, int area) {
 bool CProgrammerLink::DebugBpBitSet(DebugBitSetParams& params) {
   if (m_status != 0) {
     params.elapsedSeconds = 0;
-    theLogMessage.FormatDebugBpBitSet(m_status, params);
+    theLogMessage.FormatDebugBpBitSet(m_status, Info(), params);
     return false;
   }
   params.elapsedSeconds = Exchange(*this, kTimeoutBpBitSet, [&] {
     return PacketBpBitSet(params.mode, params.address, params.algorithm);
   });
   if (IsStatusSuccess(m_status)) params.resultStatus = FieldOfGoodReply(*this, 11, 2);
-  theLogMessage.FormatDebugBpBitSet(m_status, params);
+  theLogMessage.FormatDebugBpBitSet(m_status, Info(), params);
   return Done(*this);
 }
 
 bool CProgrammerLink::DebugBlockSet(DebugBitSetParams& params) {
   if (m_status != 0) {
     params.elapsedSeconds = 0;
-    theLogMessage.FormatDebugBlockSet(m_status, params);
+    theLogMessage.FormatDebugBlockSet(m_status, Info(), params);
     return false;
   }
   params.elapsedSeconds = Exchange(*this, kTimeoutBlockSet, [&] {
     return PacketBlockSet(params.mode, params.address, params.algorithm);
   });
   if (IsStatusSuccess(m_status)) params.resultStatus = FieldOfGoodReply(*this, 11, 2);
-  theLogMessage.FormatDebugBlockSet(m_status, params);
+  theLogMessage.FormatDebugBlockSet(m_status, Info(), params);
   return Done(*this);
 }
 
 bool CProgrammerLink::CrcSumRead(DWORD start, DWORD end) {
   if (m_status != 0) {
-    theLogMessage.FormatCrcSumRead(m_status, 0, start, end, 0);
+    theLogMessage.FormatCrcSumRead(m_status, Info(), 0, start, end, 0);
     return false;
   }
   const BYTE algorithm = Low(Selected().crcSumRead.algorithm);
@@ -325,7 +325,7 @@ bool CProgrammerLink::CrcSumRead(DWORD start, DWORD end) {
     return PacketCrcSumRead(start, end - start + 1, algorithm);
   });
   const DWORD crc = FieldOfGoodReply(*this, 11, 4);
-  theLogMessage.FormatCrcSumRead(m_status, crc, start, end, seconds);
+  theLogMessage.FormatCrcSumRead(m_status, Info(), crc, start, end, seconds);
   return Done(*this);
 }
 

@@ -63,7 +63,8 @@ bool CProgrammerLink::DeviceEntry(DWORD entryAddress, DWORD algorithm, DWORD mod
   std::string reply;
   if (PacketDeviceEntry(sent, entryAddress, algorithm)) ReceiveReply(reply, true);
   if (log)
-    theLogMessage.FormatDeviceEntry(m_status, static_cast<int>(sent), entryAddress, algorithm);
+    theLogMessage.FormatDeviceEntry(m_status, Info(), static_cast<int>(sent), entryAddress,
+                                    algorithm);
   else if (!IsStatusSuccess(m_status))
     theLogMessage.FormatError(m_status);
   return IsStatusSuccess(m_status);
@@ -76,7 +77,7 @@ bool CProgrammerLink::DeviceEntryOnOff(DWORD entryAddress, DWORD algorithm, DWOR
   std::string reply;
   if (PacketDeviceEntry(sent, entryAddress, algorithm)) ReceiveReply(reply, true);
   if (log)
-    theLogMessage.FormatDeviceEntryOnOff(m_status, static_cast<int>(sent), entryAddress,
+    theLogMessage.FormatDeviceEntryOnOff(m_status, Info(), static_cast<int>(sent), entryAddress,
                                          algorithm);
   else if (!IsStatusSuccess(m_status))
     theLogMessage.FormatError(m_status);
@@ -86,7 +87,8 @@ bool CProgrammerLink::DeviceEntryOnOff(DWORD entryAddress, DWORD algorithm, DWOR
 bool CProgrammerLink::Erase(DWORD eraseAddress, BYTE eraseType, const std::string& eraseTypeName,
                             int area) {
   if (m_status != 0) {
-    theLogMessage.FormatErase(m_status, area, eraseTypeName, 0);
+    theLogMessage.FormatErase(m_status, Info(), area, eraseTypeName, 0);
+    CorrectEraseStatus(m_host, m_status);
     return false;
   }
   const CMcuDevice device = Selected();
@@ -109,7 +111,8 @@ bool CProgrammerLink::Erase(DWORD eraseAddress, BYTE eraseType, const std::strin
   const std::int64_t start = platform::Seconds();
   std::string reply;
   if (PacketErase(eraseType, eraseAddress, algorithm, length)) ReceiveReply(reply, true);
-  theLogMessage.FormatErase(m_status, area, eraseTypeName, SecondsSince(start));
+  theLogMessage.FormatErase(m_status, Info(), area, eraseTypeName, SecondsSince(start));
+  CorrectEraseStatus(m_host, m_status);
   return IsStatusSuccess(m_status);
 }
 
@@ -319,6 +322,6 @@ bool CProgrammerLink::IdCollation(DWORD idAddress, const std::string& idText, bo
   }
   const std::int64_t start = platform::Seconds();
   SendIdCollation(*this, idAddress, idText);
-  theLogMessage.FormatIdCollation(m_status, SecondsSince(start));
+  theLogMessage.FormatIdCollation(m_status, Info(), SecondsSince(start));
   return IsStatusSuccess(m_status);
 }

@@ -111,7 +111,8 @@ struct BlockLists {
 
 // The erase text of a walk that stopped early.
 bool Stopped(CProgrammerLink& link, int area, const std::string& description, int seconds) {
-  theLogMessage.FormatErase(link.m_status, area, description, seconds);
+  theLogMessage.FormatErase(link.m_status, link.Info(), area, description, seconds);
+  CorrectEraseStatus(link.m_host, link.m_status);
   return false;
 }
 
@@ -122,11 +123,12 @@ bool Stopped(CProgrammerLink& link, int area, const std::string& description, in
 bool Report(CProgrammerLink& link, bool failed, int area, const std::string& description,
             const BlockLists& lists, int seconds) {
   if (failed) {
-    theLogMessage.FormatErase(link.m_status, area, description, seconds);
+    theLogMessage.FormatErase(link.m_status, link.Info(), area, description, seconds);
+    CorrectEraseStatus(link.m_host, link.m_status);
     return false;
   }
-  theLogMessage.FormatEraseBlocks(link.m_status, area, description, lists.erased, lists.failed,
-                                  seconds);
+  theLogMessage.FormatEraseBlocks(link.m_status, link.Info(), area, description, lists.erased,
+                                  lists.failed, seconds);
   if (lists.firstError != 0) {
     link.m_status = lists.firstError;
     return false;
@@ -138,7 +140,8 @@ bool Report(CProgrammerLink& link, bool failed, int area, const std::string& des
 // and refuses the walk.
 bool Refused(CProgrammerLink& link, int area, const std::string& description) {
   if (link.m_status == 0) return false;
-  theLogMessage.FormatErase(link.m_status, area, description, 0);
+  theLogMessage.FormatErase(link.m_status, link.Info(), area, description, 0);
+  CorrectEraseStatus(link.m_host, link.m_status);
   return true;
 }
 
@@ -156,19 +159,20 @@ bool CProgrammerLink::EraseByRecordType(DWORD eraseAddress, BYTE, const std::str
     Receive(*this, PacketErase(kTypeBlock, kGbdClose, algorithm, 0));
     if (erase != 0) m_status = DetailAsClass(erase);
   }
-  theLogMessage.FormatErase(m_status, area, description, watch.Seconds());
+  theLogMessage.FormatErase(m_status, Info(), area, description, watch.Seconds());
+  CorrectEraseStatus(m_host, m_status);
   return IsStatusSuccess(m_status);
 }
 
 bool CProgrammerLink::DebugErase(DebugEraseParams& params) {
   if (m_status != 0) {
-    theLogMessage.FormatDebugErase(m_status, params);
+    theLogMessage.FormatDebugErase(m_status, Info(), params);
     return false;
   }
   const Stopwatch watch;
   SendErase(*this, params.eraseType, params.address, params.algorithm, 0);
   params.elapsedSeconds = watch.Seconds();
-  theLogMessage.FormatDebugErase(m_status, params);
+  theLogMessage.FormatDebugErase(m_status, Info(), params);
   return IsStatusSuccess(m_status);
 }
 
@@ -201,7 +205,8 @@ bool CProgrammerLink::EraseBlocks(const std::string& addressList, const std::str
     if (!SendErase(*this, kTypeAddress, address, algorithm, 0))
       return Stopped(*this, area, description, 0);
   }
-  theLogMessage.FormatErase(m_status, area, description, watch.Seconds());
+  theLogMessage.FormatErase(m_status, Info(), area, description, watch.Seconds());
+  CorrectEraseStatus(m_host, m_status);
   return IsStatusSuccess(m_status);
 }
 

@@ -171,7 +171,7 @@ bool SendPieces(CProgrammerLink& link, CommandParams& params, const FlashKind& k
 // record; the program form also checks the expected sum of SUM VERIFY. The
 // result text is composed whatever happened.
 bool SendDebugFlash(CProgrammerLink& link, const FlashKind& kind, DebugCommandParams& params,
-                    void (CLogMessage::*format)(DWORD, DebugCommandParams&)) {
+                    void (CLogMessage::*format)(DWORD, const CMcuInfo&, DebugCommandParams&)) {
   DWORD length = 0;
   const bool sends = link.m_status == 0 && RangeLength(link, params.start, params.end, length);
   if (sends) {
@@ -195,7 +195,7 @@ bool SendDebugFlash(CProgrammerLink& link, const FlashKind& kind, DebugCommandPa
     params.elapsedSeconds = watch.Seconds();
     if (kind.program) CompareExpectedSum(link, replyLowWord);
   }
-  (theLogMessage.*format)(link.m_status, params);
+  (theLogMessage.*format)(link.m_status, link.Info(), params);
   return sends && IsStatusSuccess(link.m_status);
 }
 
@@ -223,7 +223,7 @@ bool CProgrammerLink::ReadDevice(CommandParams& params) {
 
 bool CProgrammerLink::SumRead(CommandParams& params) {
   if (m_status != 0) {
-    theLogMessage.FormatSumRead(m_status, 0, 0);
+    theLogMessage.FormatSumRead(m_status, Info(), 0, 0);
     return false;
   }
   DWORD length = 0;
@@ -238,7 +238,7 @@ bool CProgrammerLink::SumRead(CommandParams& params) {
       m_lastResult = sum;
     seconds = watch.Seconds();
   }
-  theLogMessage.FormatSumRead(m_status, sum, seconds);
+  theLogMessage.FormatSumRead(m_status, Info(), sum, seconds);
   return IsStatusSuccess(m_status);
 }
 
@@ -417,7 +417,7 @@ bool CProgrammerLink::SumReadRange(DWORD first, DWORD last, int area, DWORD) {
 bool CProgrammerLink::BlockSet(DWORD blockAddress, int mode, const std::string& description,
                                int area) {
   if (m_status != 0) {
-    theLogMessage.FormatBlockSet(m_status, area, mode, description, 0, 0);
+    theLogMessage.FormatBlockSet(m_status, Info(), area, mode, description, 0, 0);
     return false;
   }
   const CMcuInfo& info = Info();
@@ -429,7 +429,7 @@ bool CProgrammerLink::BlockSet(DWORD blockAddress, int mode, const std::string& 
   if (Receive(*this, PacketBlockSet(static_cast<DWORD>(mode), blockAddress, algorithm)) &&
       GetReplyField(kLockStatusAt, 2, lock))
     m_lockStatus = static_cast<int>(lock);
-  theLogMessage.FormatBlockSet(m_status, area, mode, description,
+  theLogMessage.FormatBlockSet(m_status, Info(), area, mode, description,
                                static_cast<DWORD>(m_lockStatus), watch.Seconds());
   return IsStatusSuccess(m_status);
 }

@@ -1,12 +1,14 @@
 #pragma once
-// What the programmer link and the result texts need of the document and the
-// application. The document implements it and hands itself to the link it
-// makes (and to the result texts, theLogMessage); tests hand their fake. The
-// interface type and the device information are read anew on every command.
+// What the programmer link needs of the document and the application. The
+// document implements it and hands itself to the link it makes; tests hand
+// their fake. The interface type and the device information are read anew on
+// every command, and the result texts of the link's commands are built from
+// that device information.
 #include <string>
 #include <vector>
 
 #include "link/CommandParams.h"
+#include "link/LinkStatus.h"
 #include "platform/Types.h"
 
 class CMcuInfo;
@@ -40,7 +42,14 @@ class ILinkHost {
   // status word 0 after success and not 0 after a failure.
   virtual bool DownloadAt(const std::string& path, DWORD offset) = 0;
 
-  // Replaces the status word of the document's link (the erase result text
-  // turns a program defect of the zero write into 0x5D00).
+  // Replaces the status word of the document's link (an erase that ends in
+  // a program defect of its zero write leaves 0x5D00).
   virtual void SetLinkStatus(DWORD status) = 0;
 };
+
+// After the erase text of `status`: a program defect is one of the erase's
+// zero write ("00h program defect"), and the host's link takes the status
+// word kStatusZeroWriteDefect.
+inline void CorrectEraseStatus(ILinkHost& host, DWORD status) {
+  if (HasStatusClass(status, kStatusProgramDefect)) host.SetLinkStatus(kStatusZeroWriteDefect);
+}

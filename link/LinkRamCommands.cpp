@@ -86,7 +86,7 @@ bool CProgrammerLink::RamChecksum(DWORD start, DWORD end, DWORD data, BYTE sumTy
     seconds = SecondsSince(started);
   }
   if (log)
-    theLogMessage.FormatChecksum(sumType, m_status, sum, start, end, seconds);
+    theLogMessage.FormatChecksum(sumType, m_status, Info(), sum, start, end, seconds);
   else if (!IsStatusSuccess(m_status))
     Failed(*this);
   return IsStatusSuccess(m_status);
@@ -116,9 +116,11 @@ bool CopyOrMove(CProgrammerLink& link, bool move, DWORD sourceStart, DWORD sourc
     seconds = SecondsSince(started);
   }
   if (move)
-    theLogMessage.FormatRamMove(link.m_status, sourceStart, sourceEnd, destination, seconds);
+    theLogMessage.FormatRamMove(link.m_status, link.Info(), sourceStart, sourceEnd, destination,
+                                seconds);
   else
-    theLogMessage.FormatRamCopy(link.m_status, sourceStart, sourceEnd, destination, seconds);
+    theLogMessage.FormatRamCopy(link.m_status, link.Info(), sourceStart, sourceEnd, destination,
+                                seconds);
   return IsStatusSuccess(link.m_status);
 }
 
@@ -210,7 +212,7 @@ bool CProgrammerLink::RamClear(DWORD mode) {
     Receive(*this, PacketRamClear(mode));
     seconds = SecondsSince(started);
   }
-  theLogMessage.FormatRamClear(m_status, seconds);
+  theLogMessage.FormatRamClear(m_status, Info(), seconds);
   return IsStatusSuccess(m_status);
 }
 
@@ -218,7 +220,7 @@ bool CProgrammerLink::RamClearRange(DWORD start, DWORD end, BYTE type) {
   SetTimeouts(0, 0, kTimeoutRamClearRange, 0, 0);
   const std::int64_t started = platform::Seconds();
   Receive(*this, PacketRamFill(type, start, LengthOf(start, end), kClearData));
-  theLogMessage.FormatRamClear(m_status, SecondsSince(started));
+  theLogMessage.FormatRamClear(m_status, Info(), SecondsSince(started));
   return IsStatusSuccess(m_status);
 }
 
@@ -238,7 +240,7 @@ bool CProgrammerLink::RamFind(DWORD start, DWORD end, DWORD data, BYTE type, DWO
     }
     seconds = SecondsSince(started);
   }
-  theLogMessage.FormatRamFind(type, m_status, start, end, data, address, seconds);
+  theLogMessage.FormatRamFind(type, m_status, Info(), start, end, data, address, seconds);
   return IsStatusSuccess(m_status);
 }
 
@@ -252,7 +254,7 @@ bool CProgrammerLink::RamFill(DWORD start, DWORD end, DWORD data, BYTE type) {
     Receive(*this, PacketRamFill(type, s, LengthOf(s, e), data & 0xFFFF));
     seconds = SecondsSince(started);
   }
-  theLogMessage.FormatRamFill(type, m_status, start, end, data, seconds);
+  theLogMessage.FormatRamFill(type, m_status, Info(), start, end, data, seconds);
   return IsStatusSuccess(m_status);
 }
 
@@ -261,7 +263,7 @@ bool CProgrammerLink::RamFillTwoPlanes(DWORD start, DWORD end, DWORD data, BYTE 
   const Planes& planes = PlanesOf(series720);
   const DWORD diff = OffsetDiff(*this);
   if (!CheckSeriesLimits(start + diff, end + diff, data)) {
-    theLogMessage.FormatRamFill(type, m_status, start, end, data, 0);
+    theLogMessage.FormatRamFill(type, m_status, Info(), start, end, data, 0);
     return false;
   }
   const std::int64_t started = platform::Seconds();
@@ -269,7 +271,7 @@ bool CProgrammerLink::RamFillTwoPlanes(DWORD start, DWORD end, DWORD data, BYTE 
     RamFill(start + planes.offset, end + planes.offset, (data >> planes.shift) & planes.highMask,
             type);
   // One text for the whole fill, in place of those of the two single fills.
-  theLogMessage.FormatRamFill(type, m_status, start, end, data, SecondsSince(started));
+  theLogMessage.FormatRamFill(type, m_status, Info(), start, end, data, SecondsSince(started));
   return IsStatusSuccess(m_status);
 }
 
@@ -283,7 +285,7 @@ bool CProgrammerLink::RamExchange(DWORD start, DWORD end) {
     Receive(*this, PacketRamExchange(s, LengthOf(s, e)));
     seconds = SecondsSince(started);
   }
-  theLogMessage.FormatRamExchange(m_status, start, end, seconds);
+  theLogMessage.FormatRamExchange(m_status, Info(), start, end, seconds);
   return IsStatusSuccess(m_status);
 }
 
@@ -312,6 +314,6 @@ bool CProgrammerLink::FirmwareProgram(DWORD mode) {
     seconds = SecondsSince(started);
   }
   CloseUsb();  // also after a frame that could not be sent
-  theLogMessage.FormatFirmwareProgram(m_status, static_cast<int>(mode), seconds);
+  theLogMessage.FormatFirmwareProgram(m_status, Info(), static_cast<int>(mode), seconds);
   return IsStatusSuccess(m_status);
 }

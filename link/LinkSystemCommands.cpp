@@ -81,7 +81,7 @@ bool CProgrammerLink::SetOutputVoltage(int vdd, int vpp, bool log) {
   else
     ok = Receive(*this, PacketOutputVoltage(OnFlags(vdd, vpp), Doubled(vdd), Doubled(vpp)));
   if (log)
-    theLogMessage.FormatOutputVoltage(m_status, static_cast<unsigned>(vdd),
+    theLogMessage.FormatOutputVoltage(m_status, Info(), static_cast<unsigned>(vdd),
                                       static_cast<unsigned>(vpp));
   else if (!ok)
     Failed(*this);
@@ -98,7 +98,7 @@ bool CProgrammerLink::SetOutputVoltageExt(int vdd, int vpp, int vdd2, int vpp2, 
                                                OnFlags(vdd2, vpp2), Doubled(vdd2),
                                                Doubled(vpp2)));
   if (log)
-    theLogMessage.FormatOutputVoltage(m_status, static_cast<unsigned>(vdd),
+    theLogMessage.FormatOutputVoltage(m_status, Info(), static_cast<unsigned>(vdd),
                                       static_cast<unsigned>(vpp));
   else if (!ok)
     Failed(*this);
@@ -162,7 +162,7 @@ bool CProgrammerLink::SetPncOutput(DWORD outputWord, bool log) {
   else
     ok = Receive(*this, PacketSystemWord(kSubPortOutput, outputWord));
   if (log)
-    theLogMessage.FormatPncOutput(m_status, outputWord);
+    theLogMessage.FormatPncOutput(m_status, Info(), outputWord);
   else if (!ok)
     Failed(*this);
   return ok;
@@ -243,6 +243,6 @@ bool CProgrammerLink::ReadTargetVdd(double& volts) {
     measured = reading * kTargetVddFactor;
     volts = measured;
   }
-  theLogMessage.FormatTargetVdd(m_status, measured, SecondsSince(started));
+  theLogMessage.FormatTargetVdd(m_status, Info(), measured, SecondsSince(started));
   return IsStatusSuccess(m_status);
 }

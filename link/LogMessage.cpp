@@ -1,25 +1,11 @@
 #include "link/LogMessage.h"
 
-#include "device/McuInfo.h"
-#include "link/LinkHost.h"
 #include "link/LinkStatus.h"
 
 // Constructed before the application starts, destroyed at exit.
 CLogMessage theLogMessage;
 
 CLogMessage::~CLogMessage() = default;
-
-ILinkHost* CLogMessage::SetHost(ILinkHost* host) {
-  ILinkHost* previous = m_host;
-  m_host = host;
-  return previous;
-}
-
-CMcuInfo& CLogMessage::Info() {
-  if (m_host) return m_host->McuInfo();
-  static CMcuInfo defaults;
-  return defaults;
-}
 
 void CLogMessage::Compose() {
   text = header;

@@ -13,7 +13,6 @@
 #include "platform/Types.h"
 
 class CMcuInfo;
-class ILinkHost;
 struct MemoryCountSettings;
 
 // One row of a code table: an operation code, a completion status or an
@@ -55,12 +54,6 @@ class CLogMessage {
   CLogMessage() = default;
   virtual ~CLogMessage();
 
-  // The host whose device information the result texts read, and whose
-  // link the erase text corrects; returns the previous one. The document
-  // hands itself over for its life, tests their fake. Without a host the
-  // texts read a device information of defaults.
-  ILinkHost* SetHost(ILinkHost* host);
-
   // text = header, then error when it is not empty, else result.
   void Compose();
   // Empties all four texts.
@@ -75,89 +68,106 @@ class CLogMessage {
   void FormatError(DWORD status);
 
   // --- Result builders: each replaces all four texts and composes. ---
+  // A builder that reads the device information (the time display, the
+  // selected device, the sum width, ...) takes it after the status word:
+  // the live one of the caller, the link's host's or the document's.
   void FormatEnvironment(DWORD status, const CMcuInfo& info);
   void FormatOffsetSetting(DWORD code, DWORD status, DWORD ramBase1, DWORD ramOffset1,
                            DWORD ramBase2, DWORD ramOffset2, DWORD mcuBase1, DWORD mcuOffset1,
                            DWORD mcuBase2, DWORD mcuOffset2, int dumpView);
-  void FormatChecksum(int mode, DWORD status, DWORD sum, DWORD start, DWORD end, int seconds);
-  void FormatRamCopy(DWORD status, DWORD start, DWORD end, DWORD destination, int seconds);
-  void FormatRamMove(DWORD status, DWORD start, DWORD end, DWORD destination, int seconds);
-  void FormatRamClear(DWORD status, int seconds);
-  void FormatRamFind(int mode, DWORD status, DWORD start, DWORD end, DWORD data,
-                     DWORD foundAddress, int seconds);
-  void FormatRamFill(int mode, DWORD status, DWORD start, DWORD end, DWORD data, int seconds);
-  void FormatMemoryRead(DWORD status, DWORD address, const std::string& dataText, DWORD mask,
-                        int seconds = 0);
-  void FormatMemoryWrite(DWORD status, DWORD address, DWORD data, DWORD mask, int seconds = 0);
+  void FormatChecksum(int mode, DWORD status, const CMcuInfo& info, DWORD sum, DWORD start,
+                      DWORD end, int seconds);
+  void FormatRamCopy(DWORD status, const CMcuInfo& info, DWORD start, DWORD end, DWORD destination,
+                     int seconds);
+  void FormatRamMove(DWORD status, const CMcuInfo& info, DWORD start, DWORD end, DWORD destination,
+                     int seconds);
+  void FormatRamClear(DWORD status, const CMcuInfo& info, int seconds);
+  void FormatRamFind(int mode, DWORD status, const CMcuInfo& info, DWORD start, DWORD end,
+                     DWORD data, DWORD foundAddress, int seconds);
+  void FormatRamFill(int mode, DWORD status, const CMcuInfo& info, DWORD start, DWORD end,
+                     DWORD data, int seconds);
+  void FormatMemoryRead(DWORD status, const CMcuInfo& info, DWORD address,
+                        const std::string& dataText, DWORD mask, int seconds = 0);
+  void FormatMemoryWrite(DWORD status, const CMcuInfo& info, DWORD address, DWORD data, DWORD mask,
+                         int seconds = 0);
   void FormatMemoryCountSetting(DWORD status, int dataLength, int countMethod,
                                 const DWORD addresses[4], const BYTE counters[4]);
   // The record's D31-24 .. D7-0 addresses and bytes in that order.
   void FormatMemoryCountSetting(DWORD status, const MemoryCountSettings& counter);
-  void FormatRamExchange(DWORD status, DWORD start, DWORD end, int seconds);
+  void FormatRamExchange(DWORD status, const CMcuInfo& info, DWORD start, DWORD end, int seconds);
   void FormatDump(DWORD status);
-  void FormatDownload(DWORD status, const std::string& fileName, int seconds);
-  void FormatUpload(DWORD status, const std::string& fileName, int hexType, DWORD start,
-                    DWORD end, int seconds);
-  void FormatDeviceEntry(DWORD status, int flags, DWORD entryAddress, DWORD algorithm);
+  void FormatDownload(DWORD status, const CMcuInfo& info, const std::string& fileName, int seconds);
+  void FormatUpload(DWORD status, const CMcuInfo& info, const std::string& fileName, int hexType,
+                    DWORD start, DWORD end, int seconds);
+  void FormatDeviceEntry(DWORD status, const CMcuInfo& info, int flags, DWORD entryAddress,
+                         DWORD algorithm);
   // Bit 0 of flags set: entry off. The entry address and algorithm that the
-  // link passes along are not shown.
-  void FormatDeviceEntryOnOff(DWORD status, int flags, DWORD entryAddress = 0,
+  // link passes along are not shown. A success sets the ID-check flag of the
+  // device information (status 0x06 clears it).
+  void FormatDeviceEntryOnOff(DWORD status, CMcuInfo& info, int flags, DWORD entryAddress = 0,
                               DWORD algorithm = 0);
-  void FormatErase(DWORD status, int area, const std::string& description, int seconds);
-  void FormatDebugErase(DWORD status, DebugEraseParams& params);
-  void FormatEraseBlocks(DWORD status, int area, const std::string& description,
-                         const std::string& erasedBlocks, const std::string& errorBlocks,
-                         int seconds);
-  void FormatRead(DWORD status, CommandParams& params, bool blockForm);
-  void FormatDebugRead(DWORD status, DebugCommandParams& params);
-  void FormatBlankCheck(DWORD status, CommandParams& params, bool blockForm);
-  void FormatDebugBlankCheck(DWORD status, DebugCommandParams& params);
+  // A program defect (class 0x50) is the text of the erase's zero write,
+  // "00h program defect"; the caller that holds the link turns its status
+  // word into kStatusZeroWriteDefect.
+  void FormatErase(DWORD status, const CMcuInfo& info, int area, const std::string& description,
+                   int seconds);
+  void FormatDebugErase(DWORD status, const CMcuInfo& info, DebugEraseParams& params);
+  void FormatEraseBlocks(DWORD status, const CMcuInfo& info, int area,
+                         const std::string& description, const std::string& erasedBlocks,
+                         const std::string& errorBlocks, int seconds);
+  void FormatRead(DWORD status, const CMcuInfo& info, CommandParams& params, bool blockForm);
+  void FormatDebugRead(DWORD status, const CMcuInfo& info, DebugCommandParams& params);
+  void FormatBlankCheck(DWORD status, const CMcuInfo& info, CommandParams& params, bool blockForm);
+  void FormatDebugBlankCheck(DWORD status, const CMcuInfo& info, DebugCommandParams& params);
   // code: 0x8220 verify, 0x8221 checksum, 0x8222 CRC sum, 0x8223 1's
   // complement, 0x8224 all-block checksum verify.
-  void FormatVerify(DWORD status, CommandParams& params, bool blockForm, DWORD code = 0x8220);
-  void FormatDebugVerify(DWORD status, DebugCommandParams& params);
-  void FormatProgram(DWORD status, CommandParams& params, bool blockForm);
-  void FormatDebugProgram(DWORD status, DebugCommandParams& params);
+  void FormatVerify(DWORD status, const CMcuInfo& info, CommandParams& params, bool blockForm,
+                    DWORD code = 0x8220);
+  void FormatDebugVerify(DWORD status, const CMcuInfo& info, DebugCommandParams& params);
+  void FormatProgram(DWORD status, const CMcuInfo& info, CommandParams& params, bool blockForm);
+  void FormatDebugProgram(DWORD status, const CMcuInfo& info, DebugCommandParams& params);
   // Prints the seconds passed, whatever the time display says.
   void FormatDeviceMacro(DWORD status, DWORD start, DWORD end, int area, int seconds);
-  void FormatBlockSet(DWORD status, int area, int mode, const std::string& typeText,
-                      DWORD lockStatus, int seconds);
-  void FormatDebugBlockSet(DWORD status, DebugBitSetParams& params);
-  void FormatBootRead(DWORD status, DWORD start, DWORD end, DWORD checksum, int seconds);
-  void FormatBootDownload(DWORD status, const std::string& fileName, DWORD ramAddress,
-                          int seconds);
-  void FormatBootVersion(DWORD status, const std::string& versionText, int seconds);
-  void FormatStatusRead(DWORD status, DWORD srd, int seconds);
-  void FormatProtectBitWrite(DWORD status);
-  void FormatChecksumRead(DWORD status, DWORD sum, int seconds);
-  void FormatChecksumProgram(DWORD status, DWORD start, DWORD end, DWORD sum, int seconds);
-  void FormatSumRead(DWORD status, DWORD sum, int seconds);
-  void FormatCustomProgram(DWORD status, DWORD address, DWORD data, int seconds);
-  void FormatCustomRead(DWORD status, DWORD address, DWORD data, int seconds);
-  void FormatBpBitSet(DWORD status, int area, DWORD address, int mode, DWORD bpStatus,
+  void FormatBlockSet(DWORD status, const CMcuInfo& info, int area, int mode,
+                      const std::string& typeText, DWORD lockStatus, int seconds);
+  void FormatDebugBlockSet(DWORD status, const CMcuInfo& info, DebugBitSetParams& params);
+  void FormatBootRead(DWORD status, const CMcuInfo& info, DWORD start, DWORD end, DWORD checksum,
                       int seconds);
-  void FormatDebugBpBitSet(DWORD status, DebugBitSetParams& params);
-  void FormatBpProtectSet(DWORD status, int seconds);
-  void FormatCrcSumRead(DWORD status, DWORD crc, DWORD start, DWORD end, int seconds);
-  void FormatIdCollation(DWORD status, int seconds);
+  void FormatBootDownload(DWORD status, const CMcuInfo& info, const std::string& fileName,
+                          DWORD ramAddress, int seconds);
+  void FormatBootVersion(DWORD status, const CMcuInfo& info, const std::string& versionText,
+                         int seconds);
+  void FormatStatusRead(DWORD status, const CMcuInfo& info, DWORD srd, int seconds);
+  void FormatProtectBitWrite(DWORD status, const CMcuInfo& info);
+  void FormatChecksumRead(DWORD status, const CMcuInfo& info, DWORD sum, int seconds);
+  void FormatChecksumProgram(DWORD status, const CMcuInfo& info, DWORD start, DWORD end, DWORD sum,
+                             int seconds);
+  void FormatSumRead(DWORD status, const CMcuInfo& info, DWORD sum, int seconds);
+  void FormatCustomProgram(DWORD status, const CMcuInfo& info, DWORD address, DWORD data,
+                           int seconds);
+  void FormatCustomRead(DWORD status, const CMcuInfo& info, DWORD address, DWORD data, int seconds);
+  void FormatBpBitSet(DWORD status, const CMcuInfo& info, int area, DWORD address, int mode,
+                      DWORD bpStatus, int seconds);
+  void FormatDebugBpBitSet(DWORD status, const CMcuInfo& info, DebugBitSetParams& params);
+  void FormatBpProtectSet(DWORD status, const CMcuInfo& info, int seconds);
+  void FormatCrcSumRead(DWORD status, const CMcuInfo& info, DWORD crc, DWORD start, DWORD end,
+                        int seconds);
+  // Clears the ID-check flag after a success and, for a generic boot device,
+  // sets whether the user boot area may be erased.
+  void FormatIdCollation(DWORD status, CMcuInfo& info, int seconds);
   void FormatTResetOutput(DWORD status);
   void FormatVersion(DWORD status, const CMcuInfo& info);
-  void FormatTargetVdd(DWORD status, double volts, int seconds);
+  void FormatTargetVdd(DWORD status, const CMcuInfo& info, double volts, int seconds);
   void FormatPinContact(DWORD status, const std::string& dataPins, const std::string& addressPins,
                         const std::string& extAddressPins);
-  void FormatOutputVoltage(DWORD status, unsigned vdd, unsigned vpp);
-  void FormatPncOutput(DWORD status, DWORD outputWord);
-  void FormatFirmwareProgram(DWORD status, int mode, int seconds);
+  void FormatOutputVoltage(DWORD status, const CMcuInfo& info, unsigned vdd, unsigned vpp);
+  void FormatPncOutput(DWORD status, const CMcuInfo& info, DWORD outputWord);
+  void FormatFirmwareProgram(DWORD status, const CMcuInfo& info, int mode, int seconds);
 
   std::string text;    // the composed text that the log window receives
   std::string header;  // formatted header of the last command
   std::string result;  // formatted completion text (empty after a failure)
   std::string error;   // formatted error message (empty after a success)
-
- private:
-  CMcuInfo& Info();
-
-  ILinkHost* m_host = nullptr;
 };
 
 // The one result-text object of the program.

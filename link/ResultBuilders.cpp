@@ -7,10 +7,9 @@
 #include "device/DeviceText.h"
 #include "device/McuInfo.h"
 #include "link/LinkCommon.h"
-#include "link/LinkHost.h"
+#include "link/LogMessage.h"
 #include "platform/Format.h"
 #include "platform/ProgramVersion.h"
-#include "link/LogMessage.h"
 #include "platform/Strings.h"
 #include "settings/CurrentSettings.h"
 
@@ -203,10 +202,9 @@ void CLogMessage::FormatOffsetSetting(DWORD code, DWORD status, DWORD ramBase1, 
 // ---------------------------------------------------------------------------
 // Programmer RAM
 
-void CLogMessage::FormatChecksum(int mode, DWORD status, DWORD sum, DWORD start, DWORD end,
-                                 int seconds) {
+void CLogMessage::FormatChecksum(int mode, DWORD status, const CMcuInfo& info, DWORD sum,
+                                 DWORD start, DWORD end, int seconds) {
   Clear();
-  CMcuInfo& info = Info();
   const char* modeText = mode == 1   ? "WORD"
                          : mode == 2 ? "720 series"
                          : mode == 3 ? "4500 series"
@@ -218,56 +216,55 @@ void CLogMessage::FormatChecksum(int mode, DWORD status, DWORD sum, DWORD start,
   Compose();
 }
 
-void CLogMessage::FormatRamCopy(DWORD status, DWORD start, DWORD end, DWORD destination,
-                                int seconds) {
+void CLogMessage::FormatRamCopy(DWORD status, const CMcuInfo& info, DWORD start, DWORD end,
+                                DWORD destination, int seconds) {
   Clear();
-  header = HeaderText(0x3100, {Shown(Info(), seconds), start, end, destination});
+  header = HeaderText(0x3100, {Shown(info, seconds), start, end, destination});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x3100);
   Compose();
 }
 
-void CLogMessage::FormatRamMove(DWORD status, DWORD start, DWORD end, DWORD destination,
-                                int seconds) {
+void CLogMessage::FormatRamMove(DWORD status, const CMcuInfo& info, DWORD start, DWORD end,
+                                DWORD destination, int seconds) {
   Clear();
-  header = HeaderText(0x3101, {Shown(Info(), seconds), start, end, destination});
+  header = HeaderText(0x3101, {Shown(info, seconds), start, end, destination});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x3101);
   Compose();
 }
 
-void CLogMessage::FormatRamClear(DWORD status, int seconds) {
+void CLogMessage::FormatRamClear(DWORD status, const CMcuInfo& info, int seconds) {
   Clear();
-  header = HeaderText(0x33, {Shown(Info(), seconds)});
+  header = HeaderText(0x33, {Shown(info, seconds)});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x33);
   Compose();
 }
 
-void CLogMessage::FormatRamFind(int mode, DWORD status, DWORD start, DWORD end, DWORD data,
-                                DWORD foundAddress, int seconds) {
+void CLogMessage::FormatRamFind(int mode, DWORD status, const CMcuInfo& info, DWORD start,
+                                DWORD end, DWORD data, DWORD foundAddress, int seconds) {
   Clear();
-  header = HeaderText(0x34, {Shown(Info(), seconds), mode == 1 ? "WORD" : "BYTE", start, end,
-                             RamDataText(Info(), mode, data)});
+  header = HeaderText(0x34, {Shown(info, seconds), mode == 1 ? "WORD" : "BYTE", start, end,
+                             RamDataText(info, mode, data)});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x34, {foundAddress});
   Compose();
 }
 
-void CLogMessage::FormatRamFill(int mode, DWORD status, DWORD start, DWORD end, DWORD data,
-                                int seconds) {
+void CLogMessage::FormatRamFill(int mode, DWORD status, const CMcuInfo& info, DWORD start,
+                                DWORD end, DWORD data, int seconds) {
   Clear();
-  header = HeaderText(0x35, {Shown(Info(), seconds), mode == 1 ? "WORD" : "BYTE", start, end,
-                             RamDataText(Info(), mode, data)});
+  header = HeaderText(0x35, {Shown(info, seconds), mode == 1 ? "WORD" : "BYTE", start, end,
+                             RamDataText(info, mode, data)});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x35);
   Compose();
 }
 
-void CLogMessage::FormatMemoryRead(DWORD status, DWORD address, const std::string& dataText,
-                                   DWORD mask, int seconds) {
+void CLogMessage::FormatMemoryRead(DWORD status, const CMcuInfo& info, DWORD address,
+                                   const std::string& dataText, DWORD mask, int seconds) {
   Clear();
-  CMcuInfo& info = Info();
   std::string data = dataText;
   std::size_t digits = 0;
   DWORD value = platform::ParseHex32(dataText, &digits);
@@ -279,15 +276,15 @@ void CLogMessage::FormatMemoryRead(DWORD status, DWORD address, const std::strin
   Compose();
 }
 
-void CLogMessage::FormatMemoryWrite(DWORD status, DWORD address, DWORD data, DWORD mask,
-                                    int seconds) {
+void CLogMessage::FormatMemoryWrite(DWORD status, const CMcuInfo& info, DWORD address, DWORD data,
+                                    DWORD mask, int seconds) {
   Clear();
   std::string mode = MemoryModeText(mask);
   std::string dataText = mode == "BYTE"    ? Format("%02XH", {data})
                          : mode == "WORD"  ? Format("%04XH", {data})
                          : mode == "DWORD" ? Format("%08XH", {data})
                                            : std::string();
-  header = HeaderText(0xB000, {Shown(Info(), seconds), mode, address, dataText});
+  header = HeaderText(0xB000, {Shown(info, seconds), mode, address, dataText});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0xB000);
   Compose();
@@ -325,9 +322,10 @@ void CLogMessage::FormatMemoryCountSetting(DWORD status, const MemoryCountSettin
   FormatMemoryCountSetting(status, counter.dataLength, counter.method, addresses, counters);
 }
 
-void CLogMessage::FormatRamExchange(DWORD status, DWORD start, DWORD end, int seconds) {
+void CLogMessage::FormatRamExchange(DWORD status, const CMcuInfo& info, DWORD start, DWORD end,
+                                    int seconds) {
   Clear();
-  header = HeaderText(0x3600, {Shown(Info(), seconds), start, end});
+  header = HeaderText(0x3600, {Shown(info, seconds), start, end});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x3600);
   Compose();
@@ -340,28 +338,29 @@ void CLogMessage::FormatDump(DWORD status) {
   text = Failed(status) ? error : result;
 }
 
-void CLogMessage::FormatDownload(DWORD status, const std::string& fileName, int seconds) {
+void CLogMessage::FormatDownload(DWORD status, const CMcuInfo& info, const std::string& fileName,
+                                 int seconds) {
   Clear();
-  header = HeaderText(0x3200, {Shown(Info(), seconds), fileName});
+  header = HeaderText(0x3200, {Shown(info, seconds), fileName});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x3200);
   Compose();
 }
 
-void CLogMessage::FormatUpload(DWORD status, const std::string& fileName, int hexType,
-                               DWORD start, DWORD end, int seconds) {
+void CLogMessage::FormatUpload(DWORD status, const CMcuInfo& info, const std::string& fileName,
+                               int hexType, DWORD start, DWORD end, int seconds) {
   Clear();
-  header = HeaderText(0x3201, {Shown(Info(), seconds), fileName,
-                               hexType == 1 ? "Motorola S format" : "Intel expansion HEX format",
-                               start, end});
+  header = HeaderText(
+      0x3201, {Shown(info, seconds), fileName,
+               hexType == 1 ? "Motorola S format" : "Intel expansion HEX format", start, end});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x3201);
   Compose();
 }
 
-void CLogMessage::FormatFirmwareProgram(DWORD status, int mode, int seconds) {
+void CLogMessage::FormatFirmwareProgram(DWORD status, const CMcuInfo& info, int mode, int seconds) {
   Clear();
-  header = HeaderText(0x5300, {Shown(Info(), seconds), mode == 1 ? "SYSTEM" : "F/W"});
+  header = HeaderText(0x5300, {Shown(info, seconds), mode == 1 ? "SYSTEM" : "F/W"});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x5300);
   Compose();
@@ -370,19 +369,17 @@ void CLogMessage::FormatFirmwareProgram(DWORD status, int mode, int seconds) {
 // ---------------------------------------------------------------------------
 // Device entry and ID collation
 
-void CLogMessage::FormatDeviceEntry(DWORD status, int flags, DWORD entryAddress,
-                                    DWORD algorithm) {
+void CLogMessage::FormatDeviceEntry(DWORD status, const CMcuInfo& info, int flags,
+                                    DWORD entryAddress, DWORD algorithm) {
   Clear();
-  CMcuInfo& info = Info();
   header = HeaderText(0x80, {(flags & 1) ? "off" : "on", entryAddress, algorithm});
   if (!Failed(status)) result = ResultText(0x80);
   else error = FailureText(status, info);
   Compose();
 }
 
-void CLogMessage::FormatDeviceEntryOnOff(DWORD status, int flags, DWORD, DWORD) {
+void CLogMessage::FormatDeviceEntryOnOff(DWORD status, CMcuInfo& info, int flags, DWORD, DWORD) {
   Clear();
-  CMcuInfo& info = Info();
   if (flags & 1) {
     header = HeaderText(0x8002);
   } else {
@@ -419,9 +416,8 @@ void CLogMessage::FormatDeviceEntryOnOff(DWORD status, int flags, DWORD, DWORD) 
   Compose();
 }
 
-void CLogMessage::FormatIdCollation(DWORD status, int seconds) {
+void CLogMessage::FormatIdCollation(DWORD status, CMcuInfo& info, int seconds) {
   Clear();
-  CMcuInfo& info = Info();
   header = HeaderText(0x85, {Shown(info, seconds)});
   if (!Failed(status)) {
     if (!SelectedDevice(info).gbdPresent) {
@@ -445,10 +441,9 @@ void CLogMessage::FormatIdCollation(DWORD status, int seconds) {
 // ---------------------------------------------------------------------------
 // Erase
 
-void CLogMessage::FormatErase(DWORD status, int area, const std::string& description,
-                              int seconds) {
+void CLogMessage::FormatErase(DWORD status, const CMcuInfo& info, int area,
+                              const std::string& description, int seconds) {
   Clear();
-  CMcuInfo& info = Info();
   header = HeaderText(0x81, {Shown(info, seconds), GetAreaName(area), description});
   if (!Failed(status)) {
     result = ResultText(0x81);
@@ -456,7 +451,6 @@ void CLogMessage::FormatErase(DWORD status, int area, const std::string& descrip
     error = ContactDefectText(info);
   } else if (HasStatusClass(status, kStatusProgramDefect)) {
     // A program defect of the erase's zero write is an "00h program defect".
-    if (m_host) m_host->SetLinkStatus(kStatusZeroWriteDefect);
     error = ClassText(0x5D, {0});
   } else if (HasStatusClass(status, kStatusReadProtection)) {
     error = ReadProtectText(info);
@@ -466,9 +460,8 @@ void CLogMessage::FormatErase(DWORD status, int area, const std::string& descrip
   Compose();
 }
 
-void CLogMessage::FormatDebugErase(DWORD status, DebugEraseParams& params) {
+void CLogMessage::FormatDebugErase(DWORD status, const CMcuInfo& info, DebugEraseParams& params) {
   Clear();
-  CMcuInfo& info = Info();
   header = HeaderText(0xB107, {ShownOfRecord(info, params.elapsedSeconds), params.address,
                                params.algorithm, params.eraseType == 1 ? "Block" : "All"});
   if (!Failed(status)) result = ResultText(0xB107);
@@ -476,8 +469,8 @@ void CLogMessage::FormatDebugErase(DWORD status, DebugEraseParams& params) {
   Compose();
 }
 
-void CLogMessage::FormatEraseBlocks(DWORD status, int area, const std::string& description,
-                                    const std::string& erasedBlocks,
+void CLogMessage::FormatEraseBlocks(DWORD status, const CMcuInfo& info, int area,
+                                    const std::string& description, const std::string& erasedBlocks,
                                     const std::string& errorBlocks, int seconds) {
   Clear();
   std::string list;
@@ -487,7 +480,7 @@ void CLogMessage::FormatEraseBlocks(DWORD status, int area, const std::string& d
     list = erasedBlocks;
   else
     list = erasedBlocks + " " + errorBlocks;
-  header = HeaderText(0x81FF, {Shown(Info(), seconds), GetAreaName(area), description, list});
+  header = HeaderText(0x81FF, {Shown(info, seconds), GetAreaName(area), description, list});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x81FF);
   Compose();
@@ -496,9 +489,9 @@ void CLogMessage::FormatEraseBlocks(DWORD status, int area, const std::string& d
 // ---------------------------------------------------------------------------
 // Read, blank check, verify, program
 
-void CLogMessage::FormatRead(DWORD status, CommandParams& params, bool blockForm) {
+void CLogMessage::FormatRead(DWORD status, const CMcuInfo& info, CommandParams& params,
+                             bool blockForm) {
   Clear();
-  CMcuInfo& info = Info();
   const CMcuDevice device = SelectedDevice(info);
   header = HeaderText(0x8200, {ShownOfRecord(info, params.elapsedSeconds), GetAreaName(params.area),
                                blockForm ? params.blockStart : params.rangeStart,
@@ -511,9 +504,9 @@ void CLogMessage::FormatRead(DWORD status, CommandParams& params, bool blockForm
   Compose();
 }
 
-void CLogMessage::FormatBlankCheck(DWORD status, CommandParams& params, bool blockForm) {
+void CLogMessage::FormatBlankCheck(DWORD status, const CMcuInfo& info, CommandParams& params,
+                                   bool blockForm) {
   Clear();
-  CMcuInfo& info = Info();
   const CMcuDevice device = SelectedDevice(info);
   DWORD code = 0;  // both high-speed and all-block: no header
   if (!info.hiSpeedBlank && !info.allBlockBlank) code = 0x8210;
@@ -541,9 +534,9 @@ void CLogMessage::FormatBlankCheck(DWORD status, CommandParams& params, bool blo
   Compose();
 }
 
-void CLogMessage::FormatVerify(DWORD status, CommandParams& params, bool blockForm, DWORD code) {
+void CLogMessage::FormatVerify(DWORD status, const CMcuInfo& info, CommandParams& params,
+                               bool blockForm, DWORD code) {
   Clear();
-  CMcuInfo& info = Info();
   const CMcuDevice device = SelectedDevice(info);
   header = HeaderText(code, {ShownOfRecord(info, params.elapsedSeconds), GetAreaName(params.area),
                              blockForm ? params.blockStart : params.rangeStart,
@@ -592,9 +585,9 @@ void CLogMessage::FormatVerify(DWORD status, CommandParams& params, bool blockFo
   Compose();
 }
 
-void CLogMessage::FormatProgram(DWORD status, CommandParams& params, bool blockForm) {
+void CLogMessage::FormatProgram(DWORD status, const CMcuInfo& info, CommandParams& params,
+                                bool blockForm) {
   Clear();
-  CMcuInfo& info = Info();
   const CMcuDevice device = SelectedDevice(info);
   header = HeaderText(0x83, {ShownOfRecord(info, params.elapsedSeconds), GetAreaName(params.area),
                              blockForm ? params.blockStart : params.rangeStart,
@@ -618,9 +611,8 @@ void CLogMessage::FormatProgram(DWORD status, CommandParams& params, bool blockF
 
 // The explicit-algorithm forms print their data words with four digits and
 // no swap.
-void CLogMessage::FormatDebugRead(DWORD status, DebugCommandParams& params) {
+void CLogMessage::FormatDebugRead(DWORD status, const CMcuInfo& info, DebugCommandParams& params) {
   Clear();
-  CMcuInfo& info = Info();
   header = HeaderText(0xB108, {ShownOfRecord(info, params.elapsedSeconds), params.start,
                                params.end, params.ramAddress, params.algorithm});
   if (!Failed(status)) result = ResultText(0xB108, {SumText(info, params.dataSum)});
@@ -628,9 +620,9 @@ void CLogMessage::FormatDebugRead(DWORD status, DebugCommandParams& params) {
   Compose();
 }
 
-void CLogMessage::FormatDebugBlankCheck(DWORD status, DebugCommandParams& params) {
+void CLogMessage::FormatDebugBlankCheck(DWORD status, const CMcuInfo& info,
+                                        DebugCommandParams& params) {
   Clear();
-  CMcuInfo& info = Info();
   header = HeaderText(0xB109, {ShownOfRecord(info, params.elapsedSeconds), params.start,
                                params.end, params.ramAddress, params.algorithm});
   if (!Failed(status))
@@ -643,9 +635,9 @@ void CLogMessage::FormatDebugBlankCheck(DWORD status, DebugCommandParams& params
   Compose();
 }
 
-void CLogMessage::FormatDebugVerify(DWORD status, DebugCommandParams& params) {
+void CLogMessage::FormatDebugVerify(DWORD status, const CMcuInfo& info,
+                                    DebugCommandParams& params) {
   Clear();
-  CMcuInfo& info = Info();
   header = HeaderText(0xB10A, {ShownOfRecord(info, params.elapsedSeconds), params.start,
                                params.end, params.ramAddress, params.algorithm});
   if (!Failed(status))
@@ -659,9 +651,9 @@ void CLogMessage::FormatDebugVerify(DWORD status, DebugCommandParams& params) {
   Compose();
 }
 
-void CLogMessage::FormatDebugProgram(DWORD status, DebugCommandParams& params) {
+void CLogMessage::FormatDebugProgram(DWORD status, const CMcuInfo& info,
+                                     DebugCommandParams& params) {
   Clear();
-  CMcuInfo& info = Info();
   header = HeaderText(0xB10B, {ShownOfRecord(info, params.elapsedSeconds), params.start,
                                params.end, params.ramAddress, params.algorithm});
   if (!Failed(status))
@@ -691,10 +683,9 @@ void CLogMessage::FormatDeviceMacro(DWORD status, DWORD start, DWORD end, int ar
 // ---------------------------------------------------------------------------
 // Lock bits and B.P. bits
 
-void CLogMessage::FormatBlockSet(DWORD status, int area, int mode, const std::string& typeText,
-                                 DWORD lockStatus, int seconds) {
+void CLogMessage::FormatBlockSet(DWORD status, const CMcuInfo& info, int area, int mode,
+                                 const std::string& typeText, DWORD lockStatus, int seconds) {
   Clear();
-  CMcuInfo& info = Info();
   header = HeaderText(0x84, {Shown(info, seconds), GetAreaName(area), ReadWrite(mode), typeText});
   if (!Failed(status))
     result = mode == 1 ? ResultText(0x84) : ResultText(0x8400, {lockStatus ? "Lock" : "unLock"});
@@ -703,9 +694,9 @@ void CLogMessage::FormatBlockSet(DWORD status, int area, int mode, const std::st
   Compose();
 }
 
-void CLogMessage::FormatDebugBlockSet(DWORD status, DebugBitSetParams& params) {
+void CLogMessage::FormatDebugBlockSet(DWORD status, const CMcuInfo& info,
+                                      DebugBitSetParams& params) {
   Clear();
-  CMcuInfo& info = Info();
   header = HeaderText(0xB10C, {ShownOfRecord(info, params.elapsedSeconds), params.address,
                                params.algorithm, ReadWrite(params.mode)});
   if (!Failed(status)) {
@@ -718,10 +709,9 @@ void CLogMessage::FormatDebugBlockSet(DWORD status, DebugBitSetParams& params) {
   Compose();
 }
 
-void CLogMessage::FormatBpBitSet(DWORD status, int area, DWORD address, int mode, DWORD bpStatus,
-                                 int seconds) {
+void CLogMessage::FormatBpBitSet(DWORD status, const CMcuInfo& info, int area, DWORD address,
+                                 int mode, DWORD bpStatus, int seconds) {
   Clear();
-  CMcuInfo& info = Info();
   header = HeaderText(0x8D, {Shown(info, seconds), GetAreaName(area), address, ReadWrite(mode)});
   if (!Failed(status))
     result = mode == 1 ? ResultText(0x8D) : ResultText(0x8D00, {bpStatus ? "ON" : "OFF"});
@@ -730,9 +720,9 @@ void CLogMessage::FormatBpBitSet(DWORD status, int area, DWORD address, int mode
   Compose();
 }
 
-void CLogMessage::FormatDebugBpBitSet(DWORD status, DebugBitSetParams& params) {
+void CLogMessage::FormatDebugBpBitSet(DWORD status, const CMcuInfo& info,
+                                      DebugBitSetParams& params) {
   Clear();
-  CMcuInfo& info = Info();
   header = HeaderText(0xB10D, {ShownOfRecord(info, params.elapsedSeconds), params.address,
                                params.algorithm, ReadWrite(params.mode)});
   if (!Failed(status)) {
@@ -745,9 +735,8 @@ void CLogMessage::FormatDebugBpBitSet(DWORD status, DebugBitSetParams& params) {
   Compose();
 }
 
-void CLogMessage::FormatBpProtectSet(DWORD status, int seconds) {
+void CLogMessage::FormatBpProtectSet(DWORD status, const CMcuInfo& info, int seconds) {
   Clear();
-  CMcuInfo& info = Info();
   header = HeaderText(0x8D8D, {Shown(info, seconds)});
   if (!Failed(status)) result = ResultText(0x8D8D);
   else error = FailureText(status, info);
@@ -757,27 +746,28 @@ void CLogMessage::FormatBpProtectSet(DWORD status, int seconds) {
 // ---------------------------------------------------------------------------
 // Boot area, status, checksums and custom commands
 
-void CLogMessage::FormatBootRead(DWORD status, DWORD start, DWORD end, DWORD checksum,
-                                 int seconds) {
+void CLogMessage::FormatBootRead(DWORD status, const CMcuInfo& info, DWORD start, DWORD end,
+                                 DWORD checksum, int seconds) {
   Clear();
-  header = HeaderText(0x86, {Shown(Info(), seconds), start, end});
+  header = HeaderText(0x86, {Shown(info, seconds), start, end});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x86, {checksum});
   Compose();
 }
 
-void CLogMessage::FormatBootDownload(DWORD status, const std::string& fileName, DWORD ramAddress,
-                                     int seconds) {
+void CLogMessage::FormatBootDownload(DWORD status, const CMcuInfo& info,
+                                     const std::string& fileName, DWORD ramAddress, int seconds) {
   Clear();
-  header = HeaderText(0x88, {Shown(Info(), seconds), fileName, ramAddress});
+  header = HeaderText(0x88, {Shown(info, seconds), fileName, ramAddress});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x88);
   Compose();
 }
 
-void CLogMessage::FormatBootVersion(DWORD status, const std::string& versionText, int seconds) {
+void CLogMessage::FormatBootVersion(DWORD status, const CMcuInfo& info,
+                                    const std::string& versionText, int seconds) {
   Clear();
-  header = HeaderText(0x87, {Shown(Info(), seconds)});
+  header = HeaderText(0x87, {Shown(info, seconds)});
   if (Failed(status)) {
     error = ErrorTextOfStatus(status);
   } else {
@@ -790,71 +780,73 @@ void CLogMessage::FormatBootVersion(DWORD status, const std::string& versionText
   Compose();
 }
 
-void CLogMessage::FormatStatusRead(DWORD status, DWORD srd, int seconds) {
+void CLogMessage::FormatStatusRead(DWORD status, const CMcuInfo& info, DWORD srd, int seconds) {
   Clear();
-  header = HeaderText(0x89, {Shown(Info(), seconds)});
+  header = HeaderText(0x89, {Shown(info, seconds)});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x89, {srd});
   Compose();
 }
 
-void CLogMessage::FormatProtectBitWrite(DWORD status) {
+void CLogMessage::FormatProtectBitWrite(DWORD status, const CMcuInfo& info) {
   Clear();
   header = HeaderText(0xB012);
   if (!Failed(status)) result = ResultText(0xB012);
   else if (HasStatusClass(status, kStatusProgramDefect)) error = "Protect bit write defect.";
-  else if (HasStatusClass(status, kStatusReadProtection)) error = ReadProtectText(Info());
+  else if (HasStatusClass(status, kStatusReadProtection)) error = ReadProtectText(info);
   else error = ErrorTextOfStatus(status);
   Compose();
 }
 
-void CLogMessage::FormatChecksumRead(DWORD status, DWORD sum, int seconds) {
+void CLogMessage::FormatChecksumRead(DWORD status, const CMcuInfo& info, DWORD sum, int seconds) {
   Clear();
-  header = HeaderText(0xB014, {Shown(Info(), seconds)});
+  header = HeaderText(0xB014, {Shown(info, seconds)});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0xB014, {sum & 0xFFFF});
   Compose();
 }
 
-void CLogMessage::FormatChecksumProgram(DWORD status, DWORD start, DWORD end, DWORD sum,
-                                        int seconds) {
+void CLogMessage::FormatChecksumProgram(DWORD status, const CMcuInfo& info, DWORD start, DWORD end,
+                                        DWORD sum, int seconds) {
   Clear();
-  header = HeaderText(0xB015, {Shown(Info(), seconds), start, end});
+  header = HeaderText(0xB015, {Shown(info, seconds), start, end});
   if (!Failed(status)) result = ResultText(0xB015, {sum & 0xFFFF});
   else if (HasStatusClass(status, kStatusProgramDefect)) error = " Program defect(00)\n";
   else error = ErrorTextOfStatus(status);
   Compose();
 }
 
-void CLogMessage::FormatSumRead(DWORD status, DWORD sum, int seconds) {
+void CLogMessage::FormatSumRead(DWORD status, const CMcuInfo& info, DWORD sum, int seconds) {
   Clear();
-  CMcuInfo& info = Info();
   header = HeaderText(0xB01C, {Shown(info, seconds)});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0xB01C, {SumText(info, sum)});
   Compose();
 }
 
-void CLogMessage::FormatCustomProgram(DWORD status, DWORD address, DWORD data, int seconds) {
+void CLogMessage::FormatCustomProgram(DWORD status, const CMcuInfo& info, DWORD address, DWORD data,
+                                      int seconds) {
   Clear();
-  header = HeaderText(0x8B, {Shown(Info(), seconds), address, data & 0xFFFF});
+  header = HeaderText(0x8B, {Shown(info, seconds), address, data & 0xFFFF});
   if (!Failed(status)) result = ResultText(0x8B);
   else if (HasStatusClass(status, kStatusProgramDefect)) error = " Program defect(00)\n";
   else error = ErrorTextOfStatus(status);
   Compose();
 }
 
-void CLogMessage::FormatCustomRead(DWORD status, DWORD address, DWORD data, int seconds) {
+void CLogMessage::FormatCustomRead(DWORD status, const CMcuInfo& info, DWORD address, DWORD data,
+                                   int seconds) {
   Clear();
-  header = HeaderText(0x8C, {Shown(Info(), seconds), address});
+  header = HeaderText(0x8C, {Shown(info, seconds), address});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x8C, {data & 0xFFFF});
   Compose();
 }
 
-void CLogMessage::FormatCrcSumRead(DWORD status, DWORD crc, DWORD start, DWORD end, int seconds) {
+void CLogMessage::FormatCrcSumRead(DWORD status, const CMcuInfo& info, DWORD crc, DWORD start,
+                                   DWORD end, int seconds) {
   Clear();
-  header = HeaderText(0x8E, {Shown(Info(), seconds), start, end});
+  header = HeaderText(0x8E, {Shown(info, seconds), start, end});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x8E, {crc & 0xFFFF});
   Compose();
@@ -883,9 +875,9 @@ void CLogMessage::FormatVersion(DWORD status, const CMcuInfo& info) {
   Compose();
 }
 
-void CLogMessage::FormatTargetVdd(DWORD status, double volts, int seconds) {
+void CLogMessage::FormatTargetVdd(DWORD status, const CMcuInfo& info, double volts, int seconds) {
   Clear();
-  header = HeaderText(0x108E, {Shown(Info(), seconds)});
+  header = HeaderText(0x108E, {Shown(info, seconds)});
   if (Failed(status)) error = ErrorTextOfStatus(status);
   else result = ResultText(0x108E, {volts});
   Compose();
@@ -901,18 +893,17 @@ void CLogMessage::FormatPinContact(DWORD status, const std::string& dataPins,
   Compose();
 }
 
-void CLogMessage::FormatOutputVoltage(DWORD status, unsigned vdd, unsigned vpp) {
+void CLogMessage::FormatOutputVoltage(DWORD status, const CMcuInfo& info, unsigned vdd,
+                                      unsigned vpp) {
   Clear();
-  CMcuInfo& info = Info();
   header = HeaderText(0x1000, {vdd * 0.1, vpp * 0.1});
   if (!Failed(status)) result = ResultText(0x1000);
   else error = FailureText(status, info);
   Compose();
 }
 
-void CLogMessage::FormatPncOutput(DWORD status, DWORD outputWord) {
+void CLogMessage::FormatPncOutput(DWORD status, const CMcuInfo& info, DWORD outputWord) {
   Clear();
-  CMcuInfo& info = Info();
   const int selected = info.selectedDevice;
   const std::string labels[6] = {info.GetPnc1Label(selected), info.GetPnc2Label(selected),
                                  info.GetPnc3Label(selected), info.GetPnc4Label(selected),

@@ -249,12 +249,16 @@ void CWinKVZDoc::FormatWalk_(WalkKind_ kind, CommandParams& params, bool blockFo
                              DWORD verifyCode) {
   const DWORD status = m_link.m_status;
   switch (kind) {
-    case WalkKind_::kRead: m_pLogMessage->FormatRead(status, params, blockForm); break;
-    case WalkKind_::kBlank: m_pLogMessage->FormatBlankCheck(status, params, blockForm); break;
-    case WalkKind_::kVerify:
-      m_pLogMessage->FormatVerify(status, params, blockForm, verifyCode);
+    case WalkKind_::kRead: m_pLogMessage->FormatRead(status, m_mcuInfo, params, blockForm); break;
+    case WalkKind_::kBlank:
+      m_pLogMessage->FormatBlankCheck(status, m_mcuInfo, params, blockForm);
       break;
-    case WalkKind_::kProgram: m_pLogMessage->FormatProgram(status, params, blockForm); break;
+    case WalkKind_::kVerify:
+      m_pLogMessage->FormatVerify(status, m_mcuInfo, params, blockForm, verifyCode);
+      break;
+    case WalkKind_::kProgram:
+      m_pLogMessage->FormatProgram(status, m_mcuInfo, params, blockForm);
+      break;
   }
 }
 
@@ -533,7 +537,7 @@ bool CWinKVZDoc::BlankAllBlocks(CommandParams& params, DWORD start, DWORD end, b
   if (!m_link.CheckWriteUnitRange(start, end, params.accessUnit, kOpBlank, area) ||
       !BlockList_(start, end, kOpBlank, area, list)) {
     if (log) {
-      m_pLogMessage->FormatBlankCheck(m_link.m_status, params, false);
+      m_pLogMessage->FormatBlankCheck(m_link.m_status, m_mcuInfo, params, false);
       OutputLogMessage(true);
     }
     return false;
@@ -554,7 +558,7 @@ bool CWinKVZDoc::BlankAllBlocks(CommandParams& params, DWORD start, DWORD end, b
   if (running) running = m_link.PrepareBlockCommand(first);
   if (running) running = m_link.BlankCheck(params, BlankTypeByte(blankType));
   if (log) {
-    m_pLogMessage->FormatBlankCheck(m_link.m_status, params, true);
+    m_pLogMessage->FormatBlankCheck(m_link.m_status, m_mcuInfo, params, true);
     OutputLogMessage(true);
     ClearResultFields(params);
   }

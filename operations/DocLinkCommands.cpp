@@ -233,7 +233,7 @@ bool CWinKVZDoc::MemoryRead(DWORD address, DWORD mode, std::string& out, bool lo
     }
   }
   if (log) {
-    m_pLogMessage->FormatMemoryRead(m_link.m_status, address, logText, mode);
+    m_pLogMessage->FormatMemoryRead(m_link.m_status, m_mcuInfo, address, logText, mode);
     OutputLogMessage(true);
   }
   return ok;
@@ -264,7 +264,7 @@ bool CWinKVZDoc::MemoryWrite(DWORD address, DWORD data, DWORD mode, bool log) {
     ok = m_link.WriteMemory(address, address, value & 0xFF, 0);
   }
   if (log) {
-    m_pLogMessage->FormatMemoryWrite(m_link.m_status, address, data, mode);
+    m_pLogMessage->FormatMemoryWrite(m_link.m_status, m_mcuInfo, address, data, mode);
     OutputLogMessage(true);
   }
   if (ok) UpdateAllViews(HINT_RAM_CHANGED);

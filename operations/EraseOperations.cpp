@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "link/LinkHost.h"
 #include "link/LinkStatus.h"
 #include "operations/DeviceOperations.h"
 #include "operations/WinKVZDoc.h"
@@ -78,7 +79,7 @@ bool CWinKVZDoc::Erase(const CEraseBlock& request, bool log) {
 
   if (request.kind > kTypeRange) {
     m_link.m_status = kStatusArgumentUnjust;
-    m_pLogMessage->FormatErase(m_link.m_status, area, name, 0);
+    m_pLogMessage->FormatErase(m_link.m_status, m_mcuInfo, area, name, 0);
     if (log) OutputLogMessage(true);
     CountCommand(COUNT_ERASE, 0);
     return false;
@@ -112,7 +113,7 @@ bool CWinKVZDoc::EraseRun_::Variant() {
 bool CWinKVZDoc::EraseRun_::FirstBlock(BlockCommand& block) {
   if (list.empty()) {
     doc.m_link.m_status = kStatusStartNotAllowed;
-    doc.m_pLogMessage->FormatErase(doc.m_link.m_status, area, name, 0);
+    doc.m_pLogMessage->FormatErase(doc.m_link.m_status, doc.m_mcuInfo, area, name, 0);
     if (log) doc.OutputLogMessage(true);
     return false;
   }
@@ -156,7 +157,8 @@ bool CWinKVZDoc::EraseRun_::ZeroWriteErase() {
     result = doc.m_link.EraseSilent(erase);
     seconds += erase.elapsedSeconds;
   }
-  doc.m_pLogMessage->FormatErase(doc.m_link.m_status, area, name, seconds);
+  doc.m_pLogMessage->FormatErase(doc.m_link.m_status, doc.m_mcuInfo, area, name, seconds);
+  CorrectEraseStatus(doc, doc.m_link.m_status);
   if (log) doc.OutputLogMessage(true);
   doc.EndEntryKeepingReport_(kOpErase, area);
   return result;

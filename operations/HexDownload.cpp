@@ -53,7 +53,7 @@ bool CHexDownload::Fail_(DWORD status, bool composeText) {
   if (status != 0) m_link.m_status = status;
   if (m_log) CloseJobWindow();
   if (composeText)
-    theLogMessage.FormatDownload(m_link.m_status, m_path,
+    theLogMessage.FormatDownload(m_link.m_status, m_info, m_path,
                                  static_cast<int>(platform::Seconds() - m_startSeconds));
   return false;
 }
@@ -169,7 +169,7 @@ bool CHexDownload::DownloadText_(const std::string& path, DWORD offset, bool log
   if (log) {
     SetProgress(progress);
     CloseJobWindow();
-    theLogMessage.FormatDownload(m_link.m_status, m_path,
+    theLogMessage.FormatDownload(m_link.m_status, m_info, m_path,
                                  static_cast<int>(platform::Seconds() - m_startSeconds));
   }
   return true;
@@ -286,7 +286,7 @@ bool CHexDownload::DownloadHxw_(const std::string& path, DWORD offset, bool log)
   }
   if (log) {
     CloseJobWindow();
-    theLogMessage.FormatDownload(m_link.m_status, m_path,
+    theLogMessage.FormatDownload(m_link.m_status, m_info, m_path,
                                  static_cast<int>(platform::Seconds() - m_startSeconds));
   }
   return true;

@@ -217,7 +217,7 @@ bool CHexUpload::Run_(const std::string& path, DWORD start, DWORD end, DWORD off
   m_end = end;
   const std::int64_t started = platform::Seconds();
   auto compose = [&](int seconds) {
-    theLogMessage.FormatUpload(m_link.m_status, path, m_format, start, end, seconds);
+    theLogMessage.FormatUpload(m_link.m_status, m_info, path, m_format, start, end, seconds);
     return false;
   };
   if (!m_link.CheckRamRange(0, start + offset, end + offset)) return compose(0);

@@ -116,7 +116,7 @@ bool CWinKVZDoc::BlockSet(DWORD blockAddress, int write, int area) {
   }
   if (!found) {
     m_link.m_status = kStatusAddressNotCorrect;
-    m_pLogMessage->FormatBlockSet(m_link.m_status, area, mode, "NONE", 0, 0);
+    m_pLogMessage->FormatBlockSet(m_link.m_status, m_mcuInfo, area, mode, "NONE", 0, 0);
     OutputLogMessage(true);
     return false;
   }
@@ -125,7 +125,7 @@ bool CWinKVZDoc::BlockSet(DWORD blockAddress, int write, int area) {
   WaitCursorScope cursor(m_ui.waitCursor);
   std::vector<BlockCommand> list;
   if (!BlockList_(found->address, found->address, kOpBlockSet, area, list)) {
-    m_pLogMessage->FormatBlockSet(m_link.m_status, area, mode, name, 0, 0);
+    m_pLogMessage->FormatBlockSet(m_link.m_status, m_mcuInfo, area, mode, name, 0, 0);
     OutputLogMessage(true);
     return false;
   }
@@ -135,13 +135,14 @@ bool CWinKVZDoc::BlockSet(DWORD blockAddress, int write, int area) {
 
   bool result = m_link.BlockSet(blockAddress, kModeRead, name, area);
   if (!result) {
-    if (mode == kModeWrite) m_pLogMessage->FormatBlockSet(m_link.m_status, area, kModeWrite, name, 0, 0);
+    if (mode == kModeWrite)
+      m_pLogMessage->FormatBlockSet(m_link.m_status, m_mcuInfo, area, kModeWrite, name, 0, 0);
     OutputLogMessage(true);
     return false;
   }
   if (mode == kModeWrite) {
     if (m_link.m_lockStatus != 0) {
-      m_pLogMessage->FormatBlockSet(0, area, kModeWrite, name, 0, 0);
+      m_pLogMessage->FormatBlockSet(0, m_mcuInfo, area, kModeWrite, name, 0, 0);
     } else if (!m_link.BlockSet(blockAddress, kModeWrite, name, area)) {
       OutputLogMessage(true);
       return false;
@@ -184,7 +185,7 @@ bool CWinKVZDoc::BpProtectSet(const std::vector<CProtect4Bit>& list, int area, b
   };
   running = walk();
   if (log) {
-    m_pLogMessage->FormatBpProtectSet(m_link.m_status,
+    m_pLogMessage->FormatBpProtectSet(m_link.m_status, m_mcuInfo,
                                       static_cast<int>(platform::Seconds() - started));
     OutputLogMessage(true);
   }

@@ -257,7 +257,7 @@ bool CWinKVZDoc::BootDownload_(const std::string& path, DWORD ramAddress) {
     result = m_link.PrepareDevice(record, kOpBootDownload);
     if (result) result = m_link.BootDownload(path, ramAddress, false);
   }
-  m_pLogMessage->FormatBootDownload(m_link.m_status, path, ramAddress, 0);
+  m_pLogMessage->FormatBootDownload(m_link.m_status, m_mcuInfo, path, ramAddress, 0);
   if (result) result = m_link.EntryForOperation(kOpBootDownload, kNormal);
   return result;
 }

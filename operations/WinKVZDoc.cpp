@@ -19,19 +19,14 @@ std::string FileErrorText() {
 
 CWinKVZDoc::CWinKVZDoc() : m_pLogMessage(&theLogMessage), m_link(*this) {
   m_mcuInfo.ResetSelection();
-  m_previousHost = m_pLogMessage->SetHost(this);
 }
 
 CWinKVZDoc::CWinKVZDoc(std::unique_ptr<platform::ISerialLine> line)
     : m_pLogMessage(&theLogMessage), m_link(*this, std::move(line)) {
   m_mcuInfo.ResetSelection();
-  m_previousHost = m_pLogMessage->SetHost(this);
 }
 
-CWinKVZDoc::~CWinKVZDoc() {
-  m_logFile.Close();
-  m_pLogMessage->SetHost(m_previousHost);
-}
+CWinKVZDoc::~CWinKVZDoc() { m_logFile.Close(); }
 
 // ---- Port ----
 

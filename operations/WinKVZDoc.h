@@ -3,7 +3,8 @@
 // and the programmer link, holds the port-open state, writes every line of
 // log text and the log file, and is the one place through which every
 // device operation and programmer-RAM command passes. It is the host
-// (ILinkHost) of its link and of the result texts for its whole life.
+// (ILinkHost) of its link, and the result texts it and its link build read
+// its device information.
 //
 // The user interface reaches the document through the application object
 // and hands it its parts (DocumentUi); without them the document runs
@@ -35,7 +36,7 @@ class CWinKVZDoc : public ILinkHost {
   CWinKVZDoc();
   explicit CWinKVZDoc(std::unique_ptr<platform::ISerialLine> line);
   // Does not close the port (the application does that first); closes an
-  // open log file; the result texts get their previous host back.
+  // open log file.
   ~CWinKVZDoc() override;
   CWinKVZDoc(const CWinKVZDoc&) = delete;
   CWinKVZDoc& operator=(const CWinKVZDoc&) = delete;
@@ -358,5 +359,4 @@ class CWinKVZDoc : public ILinkHost {
   platform::TextWriter m_logFile;
   std::string m_logPath;
   bool m_logWriteFailed = false;  // the last write to the log file failed (reported)
-  ILinkHost* m_previousHost = nullptr;
 };

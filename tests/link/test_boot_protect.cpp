@@ -99,7 +99,7 @@ TEST_F(BootCommands, AFileThatCannotBeDownloadedStopsBeforeAnythingIsSent) {
                         Case{high, 0x3FFF, 0x2004},
                         Case{gaps, 0x3000, 0x2004}}) {  // its gap does not fit
     link_.m_status = 0;
-    theLogMessage.FormatRamClear(0, 0);
+    theLogMessage.FormatRamClear(0, host_.info, 0);
     EXPECT_FALSE(link_.BootDownload(c.path, c.ramAddress, false)) << c.path;
     EXPECT_EQ(link_.m_status, c.status) << c.path;
     EXPECT_TRUE(host_.downloads.empty());

@@ -75,7 +75,7 @@ TEST_F(EntryCommands, EraseSetsItsVoltagesFirstAndStopsWhenTheyFail) {
   answer = [](const SentFrame& f) {
     return f.code == 0x10 && f.First() == 0x00 ? Answer{0x0101} : Answer{};
   };
-  theLogMessage.FormatRamClear(0, 0);  // an earlier command's text
+  theLogMessage.FormatRamClear(0, host_.info, 0);  // an earlier command's text
   EXPECT_FALSE(link_.Erase(0x4000, 0, "All Erase", 0));
   EXPECT_EQ(System(0x00).size(), 1u);
   EXPECT_TRUE(Frames(0x81).empty());
@@ -239,10 +239,10 @@ TEST_F(EntryCommands, APreparationGoesOnAfterAnEntryThatAnsweredADetail) {
 
 TEST_F(EntryCommands, AFailureWithoutATextOfItsOwnLeavesItsErrorText) {
   answer = [](const SentFrame& f) { return f.code == 0x80 ? Answer{0x4101} : Answer{}; };
-  theLogMessage.FormatRamClear(0, 0);
+  theLogMessage.FormatRamClear(0, host_.info, 0);
   EXPECT_FALSE(link_.EntryForOperation(0x83, 0));
   EXPECT_EQ(theLogMessage.text, " Device error (01)\n");
-  theLogMessage.FormatRamClear(0, 0);
+  theLogMessage.FormatRamClear(0, host_.info, 0);
   EXPECT_FALSE(link_.PrepareDevice(BlockCommand{}, 0x83));
   EXPECT_EQ(theLogMessage.text, " Device error (01)\n");
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "FlashEmulatorFixture.h"
+#include "emulator/Fault.h"
+#include "link/LinkStatus.h"
 #include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
 #include "platform/Clock.h"
@@ -386,6 +388,50 @@ TEST_F(EraseOnEmulator, BlockByBlockListsALockedBlockAsAnErrorBlock) {
   CommandParams program = Block(0x4100, 0x4100, 0x4100);
   EXPECT_FALSE(Link().Program(program));
   EXPECT_EQ(Link().m_status, emu::target_status::kLockBitDefect);
+}
+
+// A program defect that an erase ends in is one of its zero write: the
+// text says so and the host's link takes the zero-write defect, whichever
+// walk met it; an erase error leaves the status word alone.
+TEST_F(EraseOnEmulator, AProgramDefectBecomesTheZeroWriteDefectOfTheLink) {
+  Use(1, "KF8A100");
+  // The walk with the erase frames answering `status` ("": as they come).
+  const auto run = [&](const std::string& status, const std::function<bool()>& walk) {
+    Programmer().ClearFaults();
+    if (!status.empty()) {
+      emu::Fault fault;
+      std::string error;
+      ASSERT_TRUE(emu::ParseFault("code=81:status=" + status, fault, error)) << error;
+      Programmer().AddFault(fault);
+    }
+    Link().m_status = 0;
+    host_.linkStatusWrites.clear();
+    EXPECT_FALSE(walk());
+  };
+  const auto single = [&] { return Link().Erase(0x8000, 1, "Block", 0); };
+  const std::vector<std::pair<const char*, std::function<bool()>>> walks = {
+      {"single erase", single},
+      {"by address", [&] { return Link().EraseBlocks("8000>", "Selected", 0); }},
+      {"block by block", [&] { return Link().EraseBlockListNormal(0x4000, 0xFFFF, "Block", 0); }},
+      {"by record type", [&] { return Link().EraseByRecordType(0x8000, 0, "All Erase", 0); }},
+  };
+  for (const auto& [name, walk] : walks) {
+    SCOPED_TRACE(name);
+    run("5001", walk);
+    EXPECT_EQ(theLogMessage.error, " 00h program defect\n") << theLogMessage.text;
+    EXPECT_EQ(host_.linkStatusWrites, std::vector<DWORD>{kStatusZeroWriteDefect});
+  }
+
+  run("", [&] {  // refused while a program defect stands
+    Link().m_status = 0x5001;
+    return Link().EraseBlockListBoot(0x4000, 0xFFFF, "Block", 0);
+  });
+  EXPECT_EQ(theLogMessage.error, " 00h program defect\n") << theLogMessage.text;
+  EXPECT_EQ(host_.linkStatusWrites, std::vector<DWORD>{kStatusZeroWriteDefect});
+
+  run("5301", single);
+  EXPECT_EQ(theLogMessage.error, " Erase Error (01)\n") << theLogMessage.text;
+  EXPECT_TRUE(host_.linkStatusWrites.empty());
 }
 
 TEST_F(EraseOnEmulator, ByRecordTypeErasesTheBlockOfAGenericBootDevice) {

@@ -406,7 +406,7 @@ TEST_F(FlashOnEmulator, VerifyAndBlankCheckReportAStuckBit) {
   EXPECT_EQ(verify.defectAddress, 0x4021u);
   EXPECT_EQ(verify.defectRamData, data[0x21]);
   EXPECT_EQ(verify.defectFlashData, data[0x21] & ~0x08);
-  theLogMessage.FormatVerify(Link().m_status, verify, true);  // as the document logs it
+  theLogMessage.FormatVerify(Link().m_status, host_.info, verify, true);  // as the document logs it
   EXPECT_NE(theLogMessage.text.find(" Verify defect (01) (address:00004021H, ram:00DBH, rom:00D3H)"),
             std::string::npos)
       << theLogMessage.text;

@@ -8,7 +8,6 @@
 
 #include "device/McuInfo.h"
 #include "link/LinkHost.h"
-#include "link/LogMessage.h"
 #include "link/ProgrammerLink.h"
 #include "support/FakeSerialLine.h"
 
@@ -36,14 +35,8 @@ class RecordingHost : public ILinkHost {
 
 class Frames : public ::testing::Test {
  protected:
-  void SetUp() override { previous_ = theLogMessage.SetHost(&host_); }
-  void TearDown() override { theLogMessage.SetHost(previous_); }
-
   RecordingHost host_;
   CProgrammerLink link_{host_, std::make_unique<test_support::FakeSerialLine>()};
-
- private:
-  ILinkHost* previous_ = nullptr;
 };
 
 TEST_F(Frames, StartsClosedAndEmpty) {

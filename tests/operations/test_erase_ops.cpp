@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DeviceTestBed.h"
+#include "emulator/Fault.h"
 #include "link/LinkStatus.h"
 #include "operations/Offsets.h"
 
@@ -217,6 +218,57 @@ TEST(Erase, AFailedZeroWriteSkipsTheEraseButEndsTheEntry) {
   EXPECT_NE(bed.ui.logText.find(" Parameter error (01)"), std::string::npos) << bed.ui.logText;
   EXPECT_GT(bed.OnTarget([](emu::TargetDevice& t) { return t.entriesOff; }), entriesOff);
   EXPECT_EQ(bed.Counts(COUNT_ERASE).errors, 1);
+}
+
+// An erase that ends in a program defect ends in one of its zero write: its
+// text says "00h program defect" and, unless the erase is logged (which
+// clears the status word), the link is left with the zero-write defect.
+TEST(Erase, AProgramDefectLeavesTheZeroWriteDefect) {
+  struct Case {
+    const char* name;
+    const device_test::FixtureDevice* device;
+    std::function<CEraseBlock(DeviceBed&)> request;  // also sets the defect up
+  };
+  const Case cases[] = {
+      {"the zero write of a zero-write erase", &kKF8B200,
+       [](DeviceBed& b) {
+         CEraseBlock r = Request(0, ERASEKIND_BLOCK, 0x20000, "00020000-0003FFFF");
+         r.size = 0x20000;
+         r.zeroWriteStart = 0x20000;
+         r.zeroWriteSize = 0x100;
+         // A 1 that the zero write cannot program away.
+         b.OnTarget([](emu::TargetDevice& t) { t.StuckBits().push_back({0x20010, 0, true}); });
+         return r;
+       }},
+      {"the protect block's program before a protected-list erase", &kKF8B200,
+       [](DeviceBed& b) {
+         const DWORD protect = b.Record().eraseNormal.fqzProtectBlockStart;
+         // A 0 under the erased RAM's 0xFF.
+         b.OnTarget([=](emu::TargetDevice& t) { t.StuckBits().push_back({protect, 0, false}); });
+         return ListBlock(b.doc, 0, ERASEKIND_BLOCK_RANGE);
+       }},
+      {"the programmer's erase", &kKF8A100,
+       [](DeviceBed& b) {
+         emu::Fault fault;
+         std::string error;
+         EXPECT_TRUE(emu::ParseFault("code=81:status=5001", fault, error)) << error;
+         b.Programmer().AddFault(fault);
+         return ListBlock(b.doc, 0, ERASEKIND_BLOCK, 0x8000);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeviceBed bed(*c.device);
+    ASSERT_TRUE(bed.Start()) << theLogMessage.text;
+    const CMcuInfo& info = bed.doc.m_mcuInfo;
+    if (info.CanDeviceEntry(info.selectedDevice)) {
+      ASSERT_TRUE(bed.EnterByHand());
+    }
+    const CEraseBlock request = c.request(bed);
+    EXPECT_FALSE(bed.doc.Erase(request, false));
+    EXPECT_EQ(theLogMessage.error, " 00h program defect\n") << theLogMessage.text;
+    EXPECT_EQ(bed.doc.m_link.m_status, kStatusZeroWriteDefect);
+  }
 }
 
 }  // namespace

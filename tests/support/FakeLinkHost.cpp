@@ -1,11 +1,5 @@
 #include "support/FakeLinkHost.h"
 
-#include "link/LogMessage.h"
-
-FakeLinkHost::FakeLinkHost() : previous_(theLogMessage.SetHost(this)) {}
-
-FakeLinkHost::~FakeLinkHost() { theLogMessage.SetHost(previous_); }
-
 void FakeLinkHost::ShowMessage(const std::string& text, bool box, const std::string& caption) {
   messages.push_back({text, box, caption});
 }

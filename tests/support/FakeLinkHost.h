@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in for the document in the link tests: owns a device information
-// object, records what the link asks of the document, and is the result
-// texts' host for its lifetime (the previous host comes back when it is
-// destroyed). A test hands it to the links it makes.
+// object and records what the link asks of the document. A test hands it to
+// the links it makes, and its device information to the result texts it
+// builds itself.
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,8 +19,7 @@ class FakeLinkHost : public ILinkHost {
     std::string caption;
   };
 
-  FakeLinkHost();
-  ~FakeLinkHost() override;
+  FakeLinkHost() = default;
   FakeLinkHost(const FakeLinkHost&) = delete;
   FakeLinkHost& operator=(const FakeLinkHost&) = delete;
 
@@ -61,7 +60,4 @@ class FakeLinkHost : public ILinkHost {
 
   std::function<void(DWORD)> onSetLinkStatus;  // e.g. writes the link under test
   std::vector<DWORD> linkStatusWrites;
-
- private:
-  ILinkHost* previous_;
 };
