@@ -83,7 +83,10 @@ int main() {
   BenchHost host;
   CProgrammerLink link{host};
   std::string frame;
-  link.BuildFrame(0x10, frame, "8C");  // system version read
+  if (!link.BuildFrame(0x10, frame, "8C")) {  // system version read
+    std::fprintf(stderr, "frame: refused\n");
+    return 2;
+  }
 
   // Both ends on the same terminal, used in turns, so that both see the
   // same load of the machine: the raw descriptor first, then the link's
