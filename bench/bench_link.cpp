@@ -104,7 +104,7 @@ int main() {
     std::fprintf(stderr, "cannot open %s\n", slave.c_str());
     return 2;
   }
-  link.EscapeFunction(CSerialPort::kSetDtr);
+  (void)link.EscapeFunction(CSerialPort::kSetDtr);  // best effort: a pseudo-terminal has no DTR
   link.SetTimeouts(0, 0, 7000, 0, 0);
 
   std::string reply;
@@ -126,7 +126,7 @@ int main() {
     ratios.push_back(viaLink / raw);
   }
   close(fd);
-  link.Close();
+  (void)link.Close();  // the measurement is done
   pty.Stop();
 
   if (ratios.size() != static_cast<std::size_t>(kPairs)) {

@@ -29,7 +29,7 @@ int Exchange(CProgrammerLink& link, DWORD timeout, Send send) {
   link.SetTimeouts(0, 0, timeout, 0, 0);
   const std::int64_t start = platform::Seconds();
   std::string reply;
-  if (send()) link.ReceiveReply(reply, true);
+  if (send()) (void)link.ReceiveReply(reply, true);  // the status word carries it
   return static_cast<int>(platform::Seconds() - start);
 }
 
