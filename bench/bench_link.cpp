@@ -83,7 +83,10 @@ int main() {
   BenchHost host;
   CProgrammerLink link{host};
   std::string frame;
-  link.BuildFrame(0x10, frame, "8C");  // system version read
+  if (!link.BuildFrame(0x10, frame, "8C")) {  // system version read
+    std::fprintf(stderr, "frame: refused\n");
+    return 2;
+  }
 
   // Both ends on the same terminal, used in turns, so that both see the
   // same load of the machine: the raw descriptor first, then the link's
@@ -101,7 +104,7 @@ int main() {
     std::fprintf(stderr, "cannot open %s\n", slave.c_str());
     return 2;
   }
-  link.EscapeFunction(CSerialPort::kSetDtr);
+  (void)link.EscapeFunction(CSerialPort::kSetDtr);  // best effort: a pseudo-terminal has no DTR
   link.SetTimeouts(0, 0, 7000, 0, 0);
 
   std::string reply;
@@ -123,7 +126,7 @@ int main() {
     ratios.push_back(viaLink / raw);
   }
   close(fd);
-  link.Close();
+  (void)link.Close();  // the measurement is done
   pty.Stop();
 
   if (ratios.size() != static_cast<std::size_t>(kPairs)) {

@@ -100,7 +100,7 @@ int main() {
     }
   }
 
-  link.ChangeBaudRate(9600);
+  (void)link.ChangeBaudRate(9600);  // best effort: the measurement is done
   const double written = Report("write", writeSeconds);
   const double bound = double(kTotal) / double(kTotal + protocolBytes);
   std::printf("write on a paced line at most %.3f (%zu protocol bytes for %u data bytes)\n", bound,

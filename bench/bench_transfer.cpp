@@ -129,7 +129,7 @@ int Serial(bool& ok) {
     ok = Goal((std::string(name) + " upload").c_str(), upRatio, kSerialGoal) && ok;
     ok = Goal((std::string(name) + " download").c_str(), std::min(downRatio, bound), kSerialGoal) && ok;
   }
-  link.ChangeBaudRate(9600);
+  (void)link.ChangeBaudRate(9600);  // best effort: the measurement is done
   std::filesystem::remove_all(folder);
   return 0;
 }

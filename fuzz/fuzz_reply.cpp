@@ -38,31 +38,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string frame;
   const unsigned command = CProgrammerLink::GetHexField(reply, 3, 2);
   const std::string parameters = reply.size() >= 7 ? reply.substr(5, 2) : std::string();
-  if (!link->BuildFrame(command, frame, parameters)) link->BuildFrame(0x10, frame, "8C");
+  if (!link->BuildFrame(command, frame, parameters))
+    (void)link->BuildFrame(0x10, frame, "8C");  // a valid frame: always built
   link->SetLastSentFrame(frame);
   link->SetLastReply(reply);
   link->m_status = 0;
 
-  link->CheckReply(reply);
+  // The readers run for their memory safety; their results are not looked at.
+  (void)link->CheckReply(reply);
   DWORD value = 0;
   for (std::size_t position : {std::size_t{0}, std::size_t{7}, std::size_t{11}, std::size_t{15},
                                reply.size() / 2, reply.size(), reply.size() + 5}) {
     for (std::size_t digits : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{4},
                                std::size_t{8}}) {
-      link->HasReplyField(position, digits);
-      link->GetReplyField(position, digits, value);
-      CProgrammerLink::GetHexField(reply, position, digits);
+      (void)link->HasReplyField(position, digits);
+      (void)link->GetReplyField(position, digits, value);
+      (void)CProgrammerLink::GetHexField(reply, position, digits);
     }
   }
   if (size >= 2) {
     const std::size_t position = data[0];
     const std::size_t digits = data[1] % 9;
-    link->HasReplyField(position, digits);
-    link->GetReplyField(position, digits, value);
-    CProgrammerLink::GetHexField(reply, position, digits);
+    (void)link->HasReplyField(position, digits);
+    (void)link->GetReplyField(position, digits, value);
+    (void)CProgrammerLink::GetHexField(reply, position, digits);
   }
-  CProgrammerLink::ReplyChecksum(reply);
-  CProgrammerLink::FrameChecksum(reply);
-  CProgrammerLink::SumHexTextBytes(reply);
+  (void)CProgrammerLink::ReplyChecksum(reply);
+  (void)CProgrammerLink::FrameChecksum(reply);
+  (void)CProgrammerLink::SumHexTextBytes(reply);
   return 0;
 }

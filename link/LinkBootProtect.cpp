@@ -29,14 +29,15 @@ int Exchange(CProgrammerLink& link, DWORD timeout, Send send) {
   link.SetTimeouts(0, 0, timeout, 0, 0);
   const std::int64_t start = platform::Seconds();
   std::string reply;
-  if (send()) link.ReceiveReply(reply, true);
+  if (send()) (void)link.ReceiveReply(reply, true);  // the status word carries it
   return static_cast<int>(platform::Seconds() - start);
 }
 
 // A reply field of a good reply; 0 (and no read) after a failed one.
 DWORD FieldOfGoodReply(CProgrammerLink& link, std::size_t position, std::size_t digits) {
   DWORD value = 0;
-  if (IsStatusSuccess(link.m_status)) link.GetReplyField(position, digits, value);
+  // A field beyond the reply reads 0 and the status word says so.
+  if (IsStatusSuccess(link.m_status)) (void)link.GetReplyField(position, digits, value);
   return value;
 }
 

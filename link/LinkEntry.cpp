@@ -61,7 +61,8 @@ bool CProgrammerLink::DeviceEntry(DWORD entryAddress, DWORD algorithm, DWORD mod
   SetTimeouts(0, 0, kTimeoutDeviceEntry, 0, 0);
   const DWORD sent = WithEntryFlags(*this, mode);
   std::string reply;
-  if (PacketDeviceEntry(sent, entryAddress, algorithm)) ReceiveReply(reply, true);
+  if (PacketDeviceEntry(sent, entryAddress, algorithm))
+    (void)ReceiveReply(reply, true);  // the status word carries it
   if (log)
     theLogMessage.FormatDeviceEntry(m_status, Info(), static_cast<int>(sent), entryAddress,
                                     algorithm);
@@ -75,7 +76,8 @@ bool CProgrammerLink::DeviceEntryOnOff(DWORD entryAddress, DWORD algorithm, DWOR
   SetTimeouts(0, 0, kTimeoutDeviceEntry, 0, 0);
   const DWORD sent = WithEntryFlags(*this, mode);
   std::string reply;
-  if (PacketDeviceEntry(sent, entryAddress, algorithm)) ReceiveReply(reply, true);
+  if (PacketDeviceEntry(sent, entryAddress, algorithm))
+    (void)ReceiveReply(reply, true);  // the status word carries it
   if (log)
     theLogMessage.FormatDeviceEntryOnOff(m_status, Info(), static_cast<int>(sent), entryAddress,
                                          algorithm);
@@ -110,7 +112,8 @@ bool CProgrammerLink::Erase(DWORD eraseAddress, BYTE eraseType, const std::strin
   SetTimeouts(0, 0, kTimeoutErase, 0, 0);
   const std::int64_t start = platform::Seconds();
   std::string reply;
-  if (PacketErase(eraseType, eraseAddress, algorithm, length)) ReceiveReply(reply, true);
+  if (PacketErase(eraseType, eraseAddress, algorithm, length))
+    (void)ReceiveReply(reply, true);  // as above
   theLogMessage.FormatErase(m_status, Info(), area, eraseTypeName, SecondsSince(start));
   CorrectEraseStatus(m_host, m_status);
   return IsStatusSuccess(m_status);
@@ -121,7 +124,7 @@ bool CProgrammerLink::EraseSilent(CommandParams& params) {
   const std::int64_t start = platform::Seconds();
   std::string reply;
   if (PacketErase(params.eraseType, params.eraseAddress, params.algorithm, params.eraseLength))
-    ReceiveReply(reply, true);
+    (void)ReceiveReply(reply, true);  // as above
   params.elapsedSeconds += SecondsSince(start);
   if (!IsStatusSuccess(m_status)) theLogMessage.FormatError(m_status);
   return IsStatusSuccess(m_status);
@@ -291,7 +294,7 @@ void SendIdCollation(CProgrammerLink& link, DWORD idAddress, const std::string& 
       device.idBusyTimeoutCheck && text == AllEraseIdCode ? CProgrammerLink::kIdOptionForcedErase : 0;
   std::string reply;
   if (link.PacketIdCollation(device.idType, idAddress, text, device.id.algorithm, option))
-    link.ReceiveReply(reply, true);
+    (void)link.ReceiveReply(reply, true);  // the status word carries it
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ bool CProgrammerLink::EraseBlockListNormal(DWORD start, DWORD end, const std::st
       lists.Erased(entry);
     } else if (StatusClass(m_status) == kEraseErrorClass) {
       lists.Failed(entry, m_status);
-      PrepareDevice(block, kOpErase);  // its result is not the walk's
+      (void)PrepareDevice(block, kOpErase);  // its result is not the walk's
       carried = m_status;
       m_status = 0;
     } else {
@@ -297,7 +297,7 @@ bool CProgrammerLink::EraseBlockListWithProgram(DWORD, DWORD, const std::string&
       lists.Erased(entry);
     } else if (StatusClass(m_status) == kEraseErrorClass) {
       // Zero-write the block and erase it once more.
-      PrepareDevice(block, kOpErase);
+      (void)PrepareDevice(block, kOpErase);  // the second erase's reply decides
       SetTimeouts(0, 0, kTimeoutProgram, 0, 0);
       Receive(*this, PacketProgram(kZeroWriteType, entry.zeroWriteStart, 0, entry.zeroWriteSize,
                                    programAlgorithm, 0));

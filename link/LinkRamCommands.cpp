@@ -267,9 +267,10 @@ bool CProgrammerLink::RamFillTwoPlanes(DWORD start, DWORD end, DWORD data, BYTE 
     return false;
   }
   const std::int64_t started = platform::Seconds();
+  // The status word carries the result of either fill.
   if (RamFill(start, end, data & planes.lowMask, type))
-    RamFill(start + planes.offset, end + planes.offset, (data >> planes.shift) & planes.highMask,
-            type);
+    (void)RamFill(start + planes.offset, end + planes.offset,
+                  (data >> planes.shift) & planes.highMask, type);
   // One text for the whole fill, in place of those of the two single fills.
   theLogMessage.FormatRamFill(type, m_status, Info(), start, end, data, SecondsSince(started));
   return IsStatusSuccess(m_status);

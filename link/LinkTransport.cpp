@@ -145,7 +145,8 @@ bool ReadQueued(CProgrammerLink& link, void* destination, DWORD least, DWORD mos
     const std::uint32_t elapsed = platform::TicksSince(started);
     if (elapsed <= link.m_serialReplyTimeout) {
       const std::uint32_t left = link.m_serialReplyTimeout - elapsed;
-      link.WaitForInput(std::max(left, left + 1));  // just past the time-out
+      // Just past the time-out; the queue decides below.
+      (void)link.WaitForInput(std::max(left, left + 1));
     }
     DWORD errors = 0;
     platform::LineStatus queue;
@@ -154,7 +155,7 @@ bool ReadQueued(CProgrammerLink& link, void* destination, DWORD least, DWORD mos
       return false;
     }
     if (errors != 0) {
-      link.Purge(CSerialPort::kPurgeRxClear);
+      (void)link.Purge(CSerialPort::kPurgeRxClear);  // the error state is read again
       if (!link.ClearError(&errors, &queue) || errors != 0) {
         link.m_status = kStatusReceiveFailed;
         return false;
@@ -207,7 +208,7 @@ bool CProgrammerLink::ReceiveReplySerial(std::string& reply, char start, char en
   reply.clear();
   m_status = kStatusBadData;
   auto fail = [&](bool setBadData) {
-    Purge(kPurgeRxClear);
+    (void)Purge(kPurgeRxClear);  // best effort: the reply has failed already
     reply.clear();
     if (setBadData) m_status = kStatusBadData;
     return false;
@@ -219,7 +220,7 @@ bool CProgrammerLink::ReceiveReplySerial(std::string& reply, char start, char en
     if (position == 0 && c != start) return fail(true);
     reply.push_back(c);
     if (c == end) {
-      Purge(kPurgeRxClear);
+      (void)Purge(kPurgeRxClear);  // best effort: nothing after a reply is read
       m_status = 0;
       return true;
     }
@@ -252,7 +253,7 @@ bool CProgrammerLink::RestoreLine() {
   if (answers) return true;
   m_lineLost = true;
   DWORD rate = 0;
-  GetState(&rate, nullptr, nullptr, nullptr);
+  (void)GetState(&rate, nullptr, nullptr, nullptr);  // only for the text
   SetLineFailureReason(platform::Format(
       "%s hung up and was opened again, but the programmer does not answer at %d baud.",
       {port, static_cast<int>(rate)}));
@@ -381,10 +382,10 @@ void CSerialLinkTransport::LeaveDataPhase() {
   platform::Sleep(silent < quiet ? quiet - silent : 0);
   platform::LineStatus queue;
   if (link.ClearError(nullptr, &queue) && queue.inQueue > 0) {
-    link.Purge(CSerialPort::kPurgeRxClear);
+    (void)link.Purge(CSerialPort::kPurgeRxClear);  // best effort: the phase is left either way
     platform::Sleep(quiet);
   }
-  link.Purge(CSerialPort::kPurgeRxClear | CSerialPort::kPurgeTxClear);
+  (void)link.Purge(CSerialPort::kPurgeRxClear | CSerialPort::kPurgeTxClear);  // as above
 }
 
 namespace {
@@ -461,7 +462,7 @@ bool CProgrammerLink::ReceiveRamDataSerial(WORD* cells, DWORD count) {
   for (DWORD i = 0; i < count; ++i) {
     BYTE b = 0;
     if (!ReadSerialBytes(&b, 1)) {
-      Purge(kPurgeRxClear);
+      (void)Purge(kPurgeRxClear);  // best effort: the read has failed already
       std::fill(cells, cells + count + 1, WORD{0});
       m_status = kStatusBadData;
       return false;

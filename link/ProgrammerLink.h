@@ -84,35 +84,37 @@ class CProgrammerLink : public CSerialPort {
   // 0x2004) a command code above 0xFF and a parameter text that is longer
   // than 246 characters, of odd length or not hexadecimal, so that no field
   // is wider than its layout; builders then send nothing.
-  bool BuildFrame(unsigned command, std::string& frame, const std::string& parameters);
+  [[nodiscard]] bool BuildFrame(unsigned command, std::string& frame,
+                                const std::string& parameters);
   // Checksum of a text of hexadecimal pairs (a trailing single digit counts
   // as a pair of its own); 0 for an empty text.
-  static BYTE FrameChecksum(const std::string& text);
+  [[nodiscard]] static BYTE FrameChecksum(const std::string& text);
   // FrameChecksum over reply characters 1 to length - 4.
-  static BYTE ReplyChecksum(const std::string& reply);
+  [[nodiscard]] static BYTE ReplyChecksum(const std::string& reply);
   // Checks a reply and sets the status word: shorter than 14 characters or
   // not 2 * LL + 4 long: 0xB500 and the reply in a message box captioned
   // "Error:"; a non-hexadecimal character between "[" and "]": 0xB400; echo
   // differing from characters 3 to 6 of the last sent frame: 0xB600; wrong
   // checksum: 0xB700; otherwise the reply's status. TRUE when below 0x100.
-  bool CheckReply(const std::string& reply);
+  [[nodiscard]] bool CheckReply(const std::string& reply);
   // Value of `count` hexadecimal digits at character `offset` (0 when count
   // is 0). Digits beyond the end of the text are not read.
-  static unsigned GetHexField(const std::string& text, std::size_t offset, std::size_t count);
+  [[nodiscard]] static unsigned GetHexField(const std::string& text, std::size_t offset,
+                                            std::size_t count);
   // The checked reader of the last reply's fields (see the top of the file).
-  bool GetReplyField(std::size_t position, std::size_t digits, DWORD& value);
+  [[nodiscard]] bool GetReplyField(std::size_t position, std::size_t digits, DWORD& value);
   // TRUE when `digits` characters at `position` lie within the last reply's
   // header and data bytes (before its checksum).
-  bool HasReplyField(std::size_t position, std::size_t digits) const;
+  [[nodiscard]] bool HasReplyField(std::size_t position, std::size_t digits) const;
 
   // Sum of the byte values of the text's whole hexadecimal pairs (a
   // trailing single digit is ignored).
-  static int SumHexTextBytes(const std::string& hexText);
+  [[nodiscard]] static int SumHexTextBytes(const std::string& hexText);
   // GetHexField(text, offset, 2), fast for two digits (offset + 1 < size).
-  static unsigned HexPairAt(const std::string& text, std::size_t offset);
+  [[nodiscard]] static unsigned HexPairAt(const std::string& text, std::size_t offset);
   // Sum of the first n bytes of the send buffer (n is limited to its size);
   // 0 for n <= 0.
-  int SumSendBufferBytes(int n) const;
+  [[nodiscard]] int SumSendBufferBytes(int n) const;
 
   // Keep the texts within their 310-character areas.
   void SetLastReply(const std::string& reply);
@@ -247,60 +249,61 @@ class CProgrammerLink : public CSerialPort {
   static constexpr WORD kPortOutputTResetHiZ = 0x2000;
 
   // System command 0x10. Voltages are in 0.05 V (the tenths doubled).
-  bool PacketOutputVoltage(DWORD flags, DWORD vdd, DWORD vpp);
-  bool PacketOutputVoltageExt(DWORD flags, DWORD vdd, DWORD vpp, DWORD flags2, DWORD vdd2,
-                              DWORD vpp2);
-  bool PacketSystemByte(DWORD sub, DWORD value);
-  bool PacketLockType(DWORD lockType);
-  bool PacketClockTiming(DWORD code, DWORD clock);
-  bool PacketSystemParam07(DWORD value);
-  bool PacketMcuClock(DWORD clock);
-  bool PacketSystemParam09(DWORD value);
-  bool PacketSystemWord(DWORD sub, DWORD word);
-  bool PacketGbdParam11(DWORD value);
-  bool PacketGbdParam12(DWORD value);
+  [[nodiscard]] bool PacketOutputVoltage(DWORD flags, DWORD vdd, DWORD vpp);
+  [[nodiscard]] bool PacketOutputVoltageExt(DWORD flags, DWORD vdd, DWORD vpp, DWORD flags2,
+                                            DWORD vdd2, DWORD vpp2);
+  [[nodiscard]] bool PacketSystemByte(DWORD sub, DWORD value);
+  [[nodiscard]] bool PacketLockType(DWORD lockType);
+  [[nodiscard]] bool PacketClockTiming(DWORD code, DWORD clock);
+  [[nodiscard]] bool PacketSystemParam07(DWORD value);
+  [[nodiscard]] bool PacketMcuClock(DWORD clock);
+  [[nodiscard]] bool PacketSystemParam09(DWORD value);
+  [[nodiscard]] bool PacketSystemWord(DWORD sub, DWORD word);
+  [[nodiscard]] bool PacketGbdParam11(DWORD value);
+  [[nodiscard]] bool PacketGbdParam12(DWORD value);
   // word2 arrives with bit 15 already set by the caller when it asks for it.
-  bool PacketGbdParam13(DWORD word1, DWORD word2, DWORD b1, DWORD b2, DWORD b3);
-  bool PacketSystemCommand(DWORD sub);
-  bool PacketReadUnitCode();
-  bool PacketReadRamSizeId();
-  bool PacketReadMonitorVersion();
-  bool PacketReadSystemVersion();
-  bool PacketReadTargetVdd();
-  bool PacketCheckPinContact();
+  [[nodiscard]] bool PacketGbdParam13(DWORD word1, DWORD word2, DWORD b1, DWORD b2, DWORD b3);
+  [[nodiscard]] bool PacketSystemCommand(DWORD sub);
+  [[nodiscard]] bool PacketReadUnitCode();
+  [[nodiscard]] bool PacketReadRamSizeId();
+  [[nodiscard]] bool PacketReadMonitorVersion();
+  [[nodiscard]] bool PacketReadSystemVersion();
+  [[nodiscard]] bool PacketReadTargetVdd();
+  [[nodiscard]] bool PacketCheckPinContact();
 
   // Programmer-RAM commands 0x30 to 0x36 and the firmware program 0x53.
-  bool PacketRamChecksum(DWORD sumType, DWORD start, DWORD length, DWORD data);
-  bool PacketRamCopy(DWORD source, DWORD destination, DWORD length);
-  bool PacketRamMove(DWORD source, DWORD destination, DWORD length);
-  bool PacketBeginRamWrite(DWORD start, DWORD length);
-  bool PacketBeginRamRead(DWORD start, DWORD length);
-  bool PacketStreamRamRead(DWORD start, DWORD length);
-  bool PacketRamClear(DWORD mode);
-  bool PacketRamFind(DWORD dataType, DWORD start, DWORD length, DWORD data);
-  bool PacketRamFill(DWORD dataType, DWORD start, DWORD length, DWORD data);
-  bool PacketRamExchange(DWORD start, DWORD length);
-  bool PacketFirmwareProgram(DWORD mode);
+  [[nodiscard]] bool PacketRamChecksum(DWORD sumType, DWORD start, DWORD length, DWORD data);
+  [[nodiscard]] bool PacketRamCopy(DWORD source, DWORD destination, DWORD length);
+  [[nodiscard]] bool PacketRamMove(DWORD source, DWORD destination, DWORD length);
+  [[nodiscard]] bool PacketBeginRamWrite(DWORD start, DWORD length);
+  [[nodiscard]] bool PacketBeginRamRead(DWORD start, DWORD length);
+  [[nodiscard]] bool PacketStreamRamRead(DWORD start, DWORD length);
+  [[nodiscard]] bool PacketRamClear(DWORD mode);
+  [[nodiscard]] bool PacketRamFind(DWORD dataType, DWORD start, DWORD length, DWORD data);
+  [[nodiscard]] bool PacketRamFill(DWORD dataType, DWORD start, DWORD length, DWORD data);
+  [[nodiscard]] bool PacketRamExchange(DWORD start, DWORD length);
+  [[nodiscard]] bool PacketFirmwareProgram(DWORD mode);
 
   // Device commands 0x80 to 0x8E.
-  bool PacketDeviceEntry(DWORD mode, DWORD address, DWORD algorithm);
-  bool PacketErase(DWORD eraseType, DWORD address, DWORD algorithm, DWORD length);
-  bool PacketFlashRead(DWORD type, DWORD start, DWORD ramAddress, DWORD length, DWORD algorithm,
-                       DWORD mapAddress);
-  bool PacketProgram(DWORD type, DWORD start, DWORD ramAddress, DWORD length, DWORD algorithm,
-                     DWORD mapAddress);
-  bool PacketBlockSet(DWORD mode, DWORD address, DWORD algorithm);
+  [[nodiscard]] bool PacketDeviceEntry(DWORD mode, DWORD address, DWORD algorithm);
+  [[nodiscard]] bool PacketErase(DWORD eraseType, DWORD address, DWORD algorithm, DWORD length);
+  [[nodiscard]] bool PacketFlashRead(DWORD type, DWORD start, DWORD ramAddress, DWORD length,
+                                     DWORD algorithm, DWORD mapAddress);
+  [[nodiscard]] bool PacketProgram(DWORD type, DWORD start, DWORD ramAddress, DWORD length,
+                                   DWORD algorithm, DWORD mapAddress);
+  [[nodiscard]] bool PacketBlockSet(DWORD mode, DWORD address, DWORD algorithm);
   // The ID text goes out as given; its byte count is its length / 2.
-  bool PacketIdCollation(DWORD idType, DWORD address, const std::string& idText, DWORD algorithm,
-                         DWORD option);
-  bool PacketBootRead(DWORD start, DWORD ramAddress, DWORD length, DWORD algorithm);
-  bool PacketBootVersion(DWORD algorithm);
-  bool PacketBootDownload(DWORD ramAddress, DWORD byteCount, DWORD byteSum, DWORD algorithm);
-  bool PacketStatusRead();
-  bool PacketCustomProgram(DWORD address, DWORD data, DWORD algorithm);
-  bool PacketCustomRead(DWORD address, DWORD algorithm);
-  bool PacketBpBitSet(DWORD mode, DWORD address, DWORD algorithm);
-  bool PacketCrcSumRead(DWORD start, DWORD length, DWORD algorithm);
+  [[nodiscard]] bool PacketIdCollation(DWORD idType, DWORD address, const std::string& idText,
+                                       DWORD algorithm, DWORD option);
+  [[nodiscard]] bool PacketBootRead(DWORD start, DWORD ramAddress, DWORD length, DWORD algorithm);
+  [[nodiscard]] bool PacketBootVersion(DWORD algorithm);
+  [[nodiscard]] bool PacketBootDownload(DWORD ramAddress, DWORD byteCount, DWORD byteSum,
+                                        DWORD algorithm);
+  [[nodiscard]] bool PacketStatusRead();
+  [[nodiscard]] bool PacketCustomProgram(DWORD address, DWORD data, DWORD algorithm);
+  [[nodiscard]] bool PacketCustomRead(DWORD address, DWORD algorithm);
+  [[nodiscard]] bool PacketBpBitSet(DWORD mode, DWORD address, DWORD algorithm);
+  [[nodiscard]] bool PacketCrcSumRead(DWORD start, DWORD length, DWORD algorithm);
   // (end of command parameter packets)
 
   // ---- System commands and the pin-contact check ----
@@ -320,62 +323,66 @@ class CProgrammerLink : public CSerialPort {
   // Volts per unit of the target-voltage reading (1023 is 6.7 V).
   static constexpr double kTargetVddFactor = 5 * 0.0013098730223264983;
   // Index of a rate in kLineRates; FALSE for a rate not in the table.
-  static bool LineSpeedIndex(DWORD rate, BYTE& index);
+  [[nodiscard]] static bool LineSpeedIndex(DWORD rate, BYTE& index);
   // Clock-timing code of the index in the low byte: 0x49, 0x24, 0x0E,
   // 0x07, 0x04, 0x03 for 0 to 5, 0x00 for any other.
-  static BYTE ClockTimingCode(DWORD index);
+  [[nodiscard]] static BYTE ClockTimingCode(DWORD index);
 
   // Sub 00; flags bit 0 VDD not 0, bit 1 VPP not 0. Result text when `log`.
-  bool SetOutputVoltage(int vdd, int vpp, bool log);
-  bool SetOutputVoltageExt(int vdd, int vpp, int vdd2, int vpp2, bool log);
+  [[nodiscard]] bool SetOutputVoltage(int vdd, int vpp, bool log);
+  [[nodiscard]] bool SetOutputVoltageExt(int vdd, int vpp, int vdd2, int vpp2, bool log);
   // Sub 01: sends at the current speed, waits 30 ms, switches the port to
   // the rate (8 data bits, no parity, 2 stop bits; 0xB000 when refused)
   // and receives the reply at the new speed.
-  bool ChangeBaudRate(DWORD rate);
-  bool SetLockType(DWORD lockType);                  // sub 05
-  bool SetClockTiming(DWORD index, DWORD value);     // sub 06, code of the index
-  bool SetClockTimingCode(DWORD code, DWORD value);  // sub 06, code as given
-  bool SetSystemParam07(DWORD value);                // sub 07
-  bool SetMcuClock(DWORD value);                     // sub 08
-  bool SetSystemParam09(DWORD value);                // sub 09 (1, 2 or 3)
-  bool SetPncOutput(DWORD outputWord, bool log);     // sub 0D
-  bool SetGbdParam11(DWORD value);                   // sub 11
-  bool SetGbdParam12(DWORD value);                   // sub 12
+  [[nodiscard]] bool ChangeBaudRate(DWORD rate);
+  [[nodiscard]] bool SetLockType(DWORD lockType);                  // sub 05
+  [[nodiscard]] bool SetClockTiming(DWORD index, DWORD value);     // sub 06, code of the index
+  [[nodiscard]] bool SetClockTimingCode(DWORD code, DWORD value);  // sub 06, code as given
+  [[nodiscard]] bool SetSystemParam07(DWORD value);                // sub 07
+  [[nodiscard]] bool SetMcuClock(DWORD value);                     // sub 08
+  [[nodiscard]] bool SetSystemParam09(DWORD value);                // sub 09 (1, 2 or 3)
+  [[nodiscard]] bool SetPncOutput(DWORD outputWord, bool log);     // sub 0D
+  [[nodiscard]] bool SetGbdParam11(DWORD value);                   // sub 11
+  [[nodiscard]] bool SetGbdParam12(DWORD value);                   // sub 12
   // Sub 13: word2 goes out with bit 15 set when mode is 1; bit 15 is the
   // mode's, so word2 itself must fit in 15 bits.
-  bool SetGbdParam13(DWORD word1, int mode, DWORD word2, DWORD b1, DWORD b2, DWORD b3);
+  [[nodiscard]] bool SetGbdParam13(DWORD word1, int mode, DWORD word2, DWORD b1, DWORD b2,
+                                   DWORD b3);
   // Sub 7E or 7F (any other sub-command is refused).
-  bool InitClear(DWORD sub);
+  [[nodiscard]] bool InitClear(DWORD sub);
   // Sub 82: the 16-bit MCU unit code; written only on success.
-  bool ReadUnitCode(WORD& code);
+  [[nodiscard]] bool ReadUnitCode(WORD& code);
   // Sub 83: the RAM-size id; written only on success.
-  bool ReadRamSizeId(BYTE& id);
+  [[nodiscard]] bool ReadRamSizeId(BYTE& id);
   // Subs 8B and 8C: "%01X.%02X.%02X" of the three reply bytes into the
   // monitor or the system version text of the device information.
-  bool ReadMonitorVersion();
-  bool ReadSystemVersion();
+  [[nodiscard]] bool ReadMonitorVersion();
+  [[nodiscard]] bool ReadSystemVersion();
   // System version, then monitor version; the version result text when
   // both succeeded.
-  bool ReadVersions();
+  [[nodiscard]] bool ReadVersions();
   // Sub 8E: volts = reading * kTargetVddFactor, valid only on success; the
   // result text always.
-  bool ReadTargetVdd(double& volts);
+  [[nodiscard]] bool ReadTargetVdd(double& volts);
 
   // Pin contacts (sub 8F after the unit code). Silent form (report FALSE):
   // counts the defects of the pins the unit uses; defects give 0x5F00 with
   // the count in the device information. Report form: the pin-contact
   // report as the result text; defects do not fail it. A pin read that
   // answers a non-zero status below 0x100 fails both forms with 0x5F00.
-  bool CheckPinContact(bool report);
+  [[nodiscard]] bool CheckPinContact(bool report);
   // Used pins (mask bit 1) whose state bit is 1, in the 12-digit pin text.
-  static BYTE CountContactDefects(const std::string& pinText, WORD dataMask, DWORD addressMask,
-                                  BYTE extMask);
+  [[nodiscard]] static BYTE CountContactDefects(const std::string& pinText, WORD dataMask,
+                                                DWORD addressMask, BYTE extMask);
   // One report line: "OK  ", "NG  " or "----" for each of `pins` pins.
-  static std::string FormatPinLine(const std::string& lineFormat, unsigned stateNibble,
-                                   unsigned maskNibble, int pins);
-  static std::string FormatDataPinLines(const std::string& states, WORD mask);         // 4 digits
-  static std::string FormatAddressPinLines(const std::string& states, DWORD mask);     // 6 digits
-  static std::string FormatExtAddressPinLines(const std::string& states, BYTE mask);   // 2 digits
+  [[nodiscard]] static std::string FormatPinLine(const std::string& lineFormat,
+                                                 unsigned stateNibble, unsigned maskNibble,
+                                                 int pins);
+  // The lines of the data (4 digits), address (6 digits) and extended
+  // address pins (2 digits).
+  [[nodiscard]] static std::string FormatDataPinLines(const std::string& states, WORD mask);
+  [[nodiscard]] static std::string FormatAddressPinLines(const std::string& states, DWORD mask);
+  [[nodiscard]] static std::string FormatExtAddressPinLines(const std::string& states, BYTE mask);
   // (end of system commands)
 
   // ---- Programmer-RAM range checks, RAM commands and firmware program ----
@@ -386,21 +393,21 @@ class CProgrammerLink : public CSerialPort {
 
   // Word access exactly 1: even start, odd end. Then end >= start, and the
   // range within the usable RAM.
-  bool CheckRamRange(BYTE wordAccess, DWORD start, DWORD end);
+  [[nodiscard]] bool CheckRamRange(BYTE wordAccess, DWORD start, DWORD end);
   // Checksum types 2 (720 series) and 3 (4500 series) cap the end below
   // 0x1000 and 0x4000; then the tests of CheckRamRange without alignment.
-  bool CheckSeriesRamRange(BYTE sumType, DWORD start, DWORD end);
+  [[nodiscard]] bool CheckSeriesRamRange(BYTE sumType, DWORD start, DWORD end);
   // Dump modes 3 and 4: addresses at most 0xFFF / 0x3FFF, data at most
   // 0x1FF / 0x3FF; other devices pass.
-  bool CheckSeriesLimits(DWORD start, DWORD end, DWORD data);
+  [[nodiscard]] bool CheckSeriesLimits(DWORD start, DWORD end, DWORD data);
   // `length` bytes fit between the destination and ramDataEnd.
-  bool CheckRamRoom(DWORD length, DWORD destination);
+  [[nodiscard]] bool CheckRamRoom(DWORD length, DWORD destination);
   // Flash range: alignment by the write unit ("WORD", "PAGE", "8BYTE",
   // "4BYTE", compared without case), order, the short-command length
   // (0xB019, 0xB01A: at most 255 bytes), and start and end within the
   // memory areas of the area (0 not BOOT, 1 BOOT, other: no area test).
-  bool CheckWriteUnitRange(DWORD start, DWORD end, const std::string& writeUnit, WORD command,
-                           int area);
+  [[nodiscard]] bool CheckWriteUnitRange(DWORD start, DWORD end, const std::string& writeUnit,
+                                         WORD command, int area);
 
   // RAM commands. Addresses are the caller's; in offset mode ("Offset Dump
   // Vew" 1) the members marked (offset) add ramOffsetDiff1 before the check
@@ -413,45 +420,47 @@ class CProgrammerLink : public CSerialPort {
   // 0x30 (offset): sum types 0 BYTE, 1 WORD, 2 720 series, 3 4500 series,
   // 4 CRC (the data word is the CRC's, 0 for the others). `sum` is written
   // only on success; the result text when `log`.
-  bool RamChecksum(DWORD start, DWORD end, DWORD data, BYTE sumType, DWORD& sum, bool log);
+  [[nodiscard]] bool RamChecksum(DWORD start, DWORD end, DWORD data, BYTE sumType, DWORD& sum,
+                                 bool log);
   // 0x31 (offset): copy and move of source start .. end to the destination,
   // which lies below ramDataEnd with room for the length.
-  bool RamCopy(DWORD sourceStart, DWORD sourceEnd, DWORD destination);
-  bool RamMove(DWORD sourceStart, DWORD sourceEnd, DWORD destination);
+  [[nodiscard]] bool RamCopy(DWORD sourceStart, DWORD sourceEnd, DWORD destination);
+  [[nodiscard]] bool RamMove(DWORD sourceStart, DWORD sourceEnd, DWORD destination);
   // 0x32/00: the caller sends the data and receives the closing reply
   // (SendRamDataHex / SendRamDataBinary, then EndRamWriteChecked / EndRamWrite).
-  bool BeginRamWrite(DWORD start, DWORD length, bool check);
+  [[nodiscard]] bool BeginRamWrite(DWORD start, DWORD length, bool check);
   // 0x32/01, or 0x32/03 without any reply when streamed; the caller reads
   // the data and the closing reply.
-  bool BeginRamRead(DWORD start, DWORD length, bool streamed);
+  [[nodiscard]] bool BeginRamRead(DWORD start, DWORD length, bool streamed);
   // 0x32/01 with its data phase and closing reply; n + 1 cells. On USB one
   // read carries at most 1025 bytes; a longer range is refused (0x2004).
-  bool ReadRamData(DWORD start, DWORD end, WORD* cells);
+  [[nodiscard]] bool ReadRamData(DWORD start, DWORD end, WORD* cells);
   // Two ReadRamData, the high plane at +0x1000 (720 series) or +0x4000
   // (4500 series), combined into n data words.
-  bool ReadRamDataTwoPlanes(DWORD start, DWORD end, WORD* words, bool series720);
+  [[nodiscard]] bool ReadRamDataTwoPlanes(DWORD start, DWORD end, WORD* words, bool series720);
   // ReadRamData (offset) with the caller's type as the word-access flag.
-  bool ReadMemory(DWORD start, DWORD end, WORD* cells, BYTE type);
+  [[nodiscard]] bool ReadMemory(DWORD start, DWORD end, WORD* cells, BYTE type);
   // 0x33 with the mode byte (the document sends 1).
-  bool RamClear(DWORD mode);
+  [[nodiscard]] bool RamClear(DWORD mode);
   // 0x35 fill of start .. end with 0xFFFF, no offset and no range check;
   // the RAM clear result text.
-  bool RamClearRange(DWORD start, DWORD end, BYTE type);
+  [[nodiscard]] bool RamClearRange(DWORD start, DWORD end, BYTE type);
   // 0x34 (offset) of the low 16 bits of data, types 0 BYTE, 1 WORD. The
   // found address (without the offset) goes into `found` when given.
-  bool RamFind(DWORD start, DWORD end, DWORD data, BYTE type, DWORD* found = nullptr);
+  [[nodiscard]] bool RamFind(DWORD start, DWORD end, DWORD data, BYTE type, DWORD* found = nullptr);
   // 0x35 (offset) of the low 16 bits of data.
-  bool RamFill(DWORD start, DWORD end, DWORD data, BYTE type);
+  [[nodiscard]] bool RamFill(DWORD start, DWORD end, DWORD data, BYTE type);
   // Two fills: the low bits at the address, the high bits in the plane at
   // +0x1000 (720 series: 8 + 1 bits) or +0x4000 (4500 series: 5 + 5 bits).
-  bool RamFillTwoPlanes(DWORD start, DWORD end, DWORD data, BYTE type, bool series720);
+  [[nodiscard]] bool RamFillTwoPlanes(DWORD start, DWORD end, DWORD data, BYTE type,
+                                      bool series720);
   // 0x36 (offset): the bytes of every word of start .. end (even, odd)
   // change places.
-  bool RamExchange(DWORD start, DWORD end);
+  [[nodiscard]] bool RamExchange(DWORD start, DWORD end);
   // 0x35 (offset) of the 16-bit value; no result text.
-  bool WriteMemory(DWORD start, DWORD end, DWORD data, BYTE type);
+  [[nodiscard]] bool WriteMemory(DWORD start, DWORD end, DWORD data, BYTE type);
   // 0x53: 1 system program, other values firmware program.
-  bool FirmwareProgram(DWORD mode);
+  [[nodiscard]] bool FirmwareProgram(DWORD mode);
   // (end of RAM commands)
 
   // ---- Device entry, ID collation, preparation, boot, status and protection ----
@@ -484,63 +493,67 @@ class CProgrammerLink : public CSerialPort {
   // 0x80: the mode with its flags, the entry address and the algorithm.
   // DeviceEntry logs the 0x80 text, DeviceEntryOnOff the 0x8001/0x8002
   // text (when `log` is set).
-  bool DeviceEntry(DWORD entryAddress, DWORD algorithm, DWORD mode, bool log);
-  bool DeviceEntryOnOff(DWORD entryAddress, DWORD algorithm, DWORD mode, bool log);
+  [[nodiscard]] bool DeviceEntry(DWORD entryAddress, DWORD algorithm, DWORD mode, bool log);
+  [[nodiscard]] bool DeviceEntryOnOff(DWORD entryAddress, DWORD algorithm, DWORD mode, bool log);
   // 0x81 with the erase values of the area: output voltages first (when
   // not both 0), the erase result text on every path but a failed voltage
   // command. Refuses (earlier status, erase text, nothing sent) while the
   // status word is not 0.
-  bool Erase(DWORD eraseAddress, BYTE eraseType, const std::string& eraseTypeName, int area);
+  [[nodiscard]] bool Erase(DWORD eraseAddress, BYTE eraseType, const std::string& eraseTypeName,
+                           int area);
   // 0x81 with the record's erase type, address, algorithm and length; adds
   // the elapsed seconds to the record. No voltages, no result text.
-  bool EraseSilent(CommandParams& params);
+  [[nodiscard]] bool EraseSilent(CommandParams& params);
 
   // The entry-on sequence: unit code check (0xC000 on a mismatch), pin
   // pattern, output voltages or the target's VDD, clock, lock, MCU clock,
   // asynchronous clock and auto exchange settings as the device asks, then
   // DeviceEntry (the Reported twin: DeviceEntryOnOff) with mode 2 when
   // `withId` is set, else 0.
-  bool DeviceEntryOnSequence(DWORD entryAddress, DWORD pnc, int vdd, int vpp, int vdd2, int vpp2,
-                             DWORD algorithm, bool withId, bool log);
-  bool DeviceEntryOnSequenceReported(DWORD entryAddress, DWORD pnc, int vdd, int vpp, int vdd2,
-                                     int vpp2, DWORD algorithm, bool withId, bool log);
+  [[nodiscard]] bool DeviceEntryOnSequence(DWORD entryAddress, DWORD pnc, int vdd, int vpp,
+                                           int vdd2, int vpp2, DWORD algorithm, bool withId,
+                                           bool log);
+  [[nodiscard]] bool DeviceEntryOnSequenceReported(DWORD entryAddress, DWORD pnc, int vdd, int vpp,
+                                                   int vdd2, int vpp2, DWORD algorithm, bool withId,
+                                                   bool log);
   // The entry-on sequence of the preparation, pin pattern and voltages from
   // the block; no result text.
-  bool DeviceEntryOnShort(const BlockCommand& block, DWORD entryAddress, DWORD algorithm,
-                          bool withId);
+  [[nodiscard]] bool DeviceEntryOnShort(const BlockCommand& block, DWORD entryAddress,
+                                        DWORD algorithm, bool withId);
   // The user's Device Entry On: the reported sequence with the device's
   // entry values when `doEntry` is set. The first four arguments are the
   // caller's (ID flag, ID address, ID code, generic boot flag) and are not
   // read: the sequence takes its values from the device record.
-  bool DeviceEntryOn(int hasIdCode, DWORD idAddress, const std::string& idCode, int genericBoot,
-                     bool doEntry, bool log);
+  [[nodiscard]] bool DeviceEntryOn(int hasIdCode, DWORD idAddress, const std::string& idCode,
+                                   int genericBoot, bool doEntry, bool log);
   // Optional entry-on sequence (unreported, `log` passed on), the [ID
   // Comm.] voltages, then 0x85 with the built ID text; no result text.
-  bool IdCollationSilent(DWORD idAddress, const std::string& idText, bool entryFirst, bool log);
+  [[nodiscard]] bool IdCollationSilent(DWORD idAddress, const std::string& idText, bool entryFirst,
+                                       bool log);
   // 0x85 with the 0x85 result text and its elapsed seconds. Refuses (FALSE,
   // nothing sent) while the status word holds an error class.
-  bool IdCollation(DWORD idAddress, const std::string& idText, bool unused = false);
+  [[nodiscard]] bool IdCollation(DWORD idAddress, const std::string& idText, bool unused = false);
   // The ID text 0x85 sends, upper case: bytes (two digits each) or, for the
   // 720 and 4500 series (dump mode 3, 4), 4-digit units. Not shortened.
-  std::string BuildIdCodeText(const std::string& idText);
-  std::string BuildIdCodeTextSeries(const std::string& idText, BYTE dumpMode);
+  [[nodiscard]] std::string BuildIdCodeText(const std::string& idText);
+  [[nodiscard]] std::string BuildIdCodeTextSeries(const std::string& idText, BYTE dumpMode);
   // Longest ID text (digits) that one 0x85 frame carries.
   static constexpr std::size_t kMaxIdTextChars = kMaxParameterChars - 18;
   // Entry off (mode 1, second entry algorithm) for an operation, then the
   // output voltages when the operation's voltage pair asks for them. Does
   // nothing on a device entered by hand; the Reported twin logs the entry.
-  bool EntryForOperation(DWORD operation, int area);
-  bool EntryForOperationReported(DWORD operation, int area, bool log);
+  [[nodiscard]] bool EntryForOperation(DWORD operation, int area);
+  [[nodiscard]] bool EntryForOperationReported(DWORD operation, int area, bool log);
   // Preparation before a flash command: init clear, pin contacts, automatic
   // ID collation, entry on, boot program, 4-bit protect checks.
-  bool PrepareDevice(const BlockCommand& block, DWORD operation);
+  [[nodiscard]] bool PrepareDevice(const BlockCommand& block, DWORD operation);
   // Before every block command: OSD area selection, read-protect check.
-  bool PrepareBlockCommand(const BlockCommand& block);
+  [[nodiscard]] bool PrepareBlockCommand(const BlockCommand& block);
 
   // 0x86 boot-area read into programmer RAM.
-  bool BootRead(DWORD start, DWORD end, DWORD ramAddress);
+  [[nodiscard]] bool BootRead(DWORD start, DWORD end, DWORD ramAddress);
   // 0x87: the boot version (six digits kept as "%06x").
-  bool BootVersion();
+  [[nodiscard]] bool BootVersion();
   // Boot program download: when `checkVersion`, nothing is downloaded to a
   // device whose boot version is not older than the file's (its name's last
   // three characters); else the file goes into programmer RAM at
@@ -549,34 +562,35 @@ class CProgrammerLink : public CSerialPort {
   // fails with 0x1400, one of more than 0xFFFF bytes with 0x2004, before
   // anything is sent; a RAM write that fails without an error status (a
   // sum mismatch) fails with kStatusBootSumMismatch and sends no 0x88.
-  bool BootDownload(const std::string& path, DWORD ramAddress, bool checkVersion);
+  [[nodiscard]] bool BootDownload(const std::string& path, DWORD ramAddress, bool checkVersion);
   // Unit code (0x10/82), then 0x89: the status register.
-  bool StatusRead();
+  [[nodiscard]] bool StatusRead();
   // 0x8B with the MemSet NORMAL algorithm.
-  bool ProtectBitWrite(DWORD address, DWORD data);
-  bool CustomProgram(DWORD address, DWORD data, int area);
+  [[nodiscard]] bool ProtectBitWrite(DWORD address, DWORD data);
+  [[nodiscard]] bool CustomProgram(DWORD address, DWORD data, int area);
   // 0x8C: one data word.
-  bool CustomRead(DWORD address, int area);
-  bool ChecksumRead(DWORD address, int area);
+  [[nodiscard]] bool CustomRead(DWORD address, int area);
+  [[nodiscard]] bool ChecksumRead(DWORD address, int area);
   // 0x8B of the checksum cut to the device's data width (9 bits for dump
   // mode 3, 10 bits for 4); the range is shown only.
-  bool ChecksumProgram(DWORD address, DWORD rangeStart, DWORD rangeEnd, DWORD checksum, int area);
+  [[nodiscard]] bool ChecksumProgram(DWORD address, DWORD rangeStart, DWORD rangeEnd,
+                                     DWORD checksum, int area);
   // 0x8C of the protect word; 0x5600 when the block lies below the series
   // limit and none of the "4bit Protect bit" bits are set. No result text.
-  bool CheckBlockReadProtect(DWORD protectAddress, DWORD blockAddress);
+  [[nodiscard]] bool CheckBlockReadProtect(DWORD protectAddress, DWORD blockAddress);
   // 0x8C of the protect word; 0xD000 when a protected area of the device's
   // "[Rom Protect]" list overlaps start..end. Leaves the list of protected
   // areas in the device information (protectListText). Not guarded.
-  bool CheckReadProtect(DWORD start, DWORD end, DWORD protectAddress);
+  [[nodiscard]] bool CheckReadProtect(DWORD start, DWORD end, DWORD protectAddress);
   // 0x8D: the B.P. bit status goes into m_bpStatus.
-  bool BpBitSet(DWORD address, DWORD mode, int area);
-  bool DebugBpBitSet(DebugBitSetParams& params);
+  [[nodiscard]] bool BpBitSet(DWORD address, DWORD mode, int area);
+  [[nodiscard]] bool DebugBpBitSet(DebugBitSetParams& params);
   // 0x84 with the record's values: the lock status goes into the record.
-  bool DebugBlockSet(DebugBitSetParams& params);
+  [[nodiscard]] bool DebugBlockSet(DebugBitSetParams& params);
   // 0x8E: the CRC of start..end.
-  bool CrcSumRead(DWORD start, DWORD end);
+  [[nodiscard]] bool CrcSumRead(DWORD start, DWORD end);
   // 0x10/0D with the T_Reset Hi-Z word; its result text always.
-  bool SetTResetHiZ();
+  [[nodiscard]] bool SetTResetHiZ();
   // (end of entry commands)
 
   // ---- Erase walks, read, sum, blank check, verify, program and block set ----
@@ -597,69 +611,74 @@ class CProgrammerLink : public CSerialPort {
   // Generic boot device: erase of one address between an opening and a
   // closing packet; a non-zero programmer detail of the erase becomes a
   // class (<< 8). The second argument is not read.
-  bool EraseByRecordType(DWORD eraseAddress, BYTE eraseType, const std::string& description,
-                         int area);
+  [[nodiscard]] bool EraseByRecordType(DWORD eraseAddress, BYTE eraseType,
+                                       const std::string& description, int area);
   // The script's erase with explicit type, address and algorithm.
-  bool DebugErase(DebugEraseParams& params);
+  [[nodiscard]] bool DebugErase(DebugEraseParams& params);
   // Erase of the hexadecimal addresses of a list separated by ">" (at least
   // one ">"); empty tokens name no block. 0x5400 when no block is named.
-  bool EraseBlocks(const std::string& addressList, const std::string& description, int area);
+  [[nodiscard]] bool EraseBlocks(const std::string& addressList, const std::string& description,
+                                 int area);
   // The device's block-erase entries of the area whose erase address lies
   // within start .. end, block by block; class 0x53 is listed as an error
   // block and the walk goes on.
-  bool EraseBlockListNormal(DWORD start, DWORD end, const std::string& description, int area);
+  [[nodiscard]] bool EraseBlockListNormal(DWORD start, DWORD end, const std::string& description,
+                                          int area);
   // As EraseBlockListNormal for the blocks whose zero-write range begins or
   // ends within start .. end; each is zero-written by the document's
   // program first, then erased with its length. Every failure is fatal.
-  bool EraseBlockListBoot(DWORD start, DWORD end, const std::string& description, int area);
+  [[nodiscard]] bool EraseBlockListBoot(DWORD start, DWORD end, const std::string& description,
+                                        int area);
   // QzROM-type erase of every block-erase entry of the area (the range is
   // not consulted); a block answering class 0x53 is zero-written and
   // erased once more.
-  bool EraseBlockListWithProgram(DWORD start, DWORD end, const std::string& description,
-                                 int area);
+  [[nodiscard]] bool EraseBlockListWithProgram(DWORD start, DWORD end,
+                                               const std::string& description, int area);
   // Generic boot device: the walk of EraseBlockListNormal between an
   // opening and a closing packet; 0x8051 is listed as an error block.
-  bool EraseBlockListAll(DWORD start, DWORD end, const std::string& description, int area);
+  [[nodiscard]] bool EraseBlockListAll(DWORD start, DWORD end, const std::string& description,
+                                       int area);
 
   // Read, blank check, verify and program of the record's current block
   // (block start .. end, block RAM and map addresses, the record's
   // algorithm). Sums are accumulated into the record's data sum and kept
   // as the last result; elapsed seconds are added to the record's.
-  bool ReadDevice(CommandParams& params);
-  bool SumRead(CommandParams& params);  // 0x82/01, the sum read result text
-  bool BlankCheck(CommandParams& params, BYTE blankType);
+  [[nodiscard]] bool ReadDevice(CommandParams& params);
+  [[nodiscard]] bool SumRead(CommandParams& params);  // 0x82/01, the sum read result text
+  [[nodiscard]] bool BlankCheck(CommandParams& params, BYTE blankType);
   // With sumVerifyPending the accumulated sum (32 bits with dwordChecksum,
   // else 16) must equal sumVerifyValue, else 0x5E00.
-  bool Verify(CommandParams& params);
+  [[nodiscard]] bool Verify(CommandParams& params);
   // Type 0x80 with the zero-write flag 1. With sumVerifyPending the low
   // word of this reply's sum must equal sumVerifyValue, else 0x5E00.
-  bool Program(CommandParams& params);
+  [[nodiscard]] bool Program(CommandParams& params);
   // The block forms for write unit 4 and 8: one packet per piece of
   // CMcuInfo::SplitRangeByUnit, the record's RAM and map addresses moving
   // on by each piece done; no expected-sum comparison.
-  bool ReadDeviceBlocks(CommandParams& params);
-  bool BlankCheckBlocks(CommandParams& params);
-  bool VerifyBlocks(CommandParams& params);
-  bool ProgramBlocks(CommandParams& params);
+  [[nodiscard]] bool ReadDeviceBlocks(CommandParams& params);
+  [[nodiscard]] bool BlankCheckBlocks(CommandParams& params);
+  [[nodiscard]] bool VerifyBlocks(CommandParams& params);
+  [[nodiscard]] bool ProgramBlocks(CommandParams& params);
   // The script's forms with explicit values; each reports its result text.
-  bool DebugRead(DebugCommandParams& params);
-  bool DebugBlankCheck(DebugCommandParams& params);
-  bool DebugVerify(DebugCommandParams& params);
-  bool DebugProgram(DebugCommandParams& params);
+  [[nodiscard]] bool DebugRead(DebugCommandParams& params);
+  [[nodiscard]] bool DebugBlankCheck(DebugCommandParams& params);
+  [[nodiscard]] bool DebugVerify(DebugCommandParams& params);
+  [[nodiscard]] bool DebugProgram(DebugCommandParams& params);
   // Device-side sums of the range (CRC 0x8E, 0x82/01) or of the current
   // block (complement: 0x82/20) against the record's expected values:
   // 0xD100, 0xD200, 0xD300 when they differ.
-  bool VerifyCrcSum(CommandParams& params);
-  bool VerifyChecksum(CommandParams& params);
-  bool VerifyAllBlockChecksum(CommandParams& params);
-  bool VerifyComplementSum(CommandParams& params);
+  [[nodiscard]] bool VerifyCrcSum(CommandParams& params);
+  [[nodiscard]] bool VerifyChecksum(CommandParams& params);
+  [[nodiscard]] bool VerifyAllBlockChecksum(CommandParams& params);
+  [[nodiscard]] bool VerifyComplementSum(CommandParams& params);
   // 0x82/01 of first .. last with the [Read Comm.] voltages and algorithm of
   // the area; the sum becomes the last result. The fourth argument is not
   // read.
-  bool SumReadRange(DWORD first, DWORD last, int area, DWORD unused = 0);
+  [[nodiscard]] bool SumReadRange(DWORD first, DWORD last, int area, DWORD unused = 0);
   // 0x84 lock bits of a block (mode 1 write, else read); the lock-bit
   // status of a good reply is kept.
-  bool BlockSet(DWORD blockAddress, int mode, const std::string& description, int area);
+  [[nodiscard]] bool BlockSet(DWORD blockAddress, int mode, const std::string& description,
+                              int area);
   // Sends nothing: the device macro's result text of the status word.
   bool ReportDeviceMacro(DWORD start, DWORD end, int area, int seconds);
   // (end of flash commands)

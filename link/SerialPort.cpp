@@ -11,7 +11,7 @@ CSerialPort::CSerialPort() : CSerialPort(platform::MakeSerialLine()) {}
 
 CSerialPort::CSerialPort(std::unique_ptr<platform::ISerialLine> line) : m_line(std::move(line)) {}
 
-CSerialPort::~CSerialPort() { Close(); }
+CSerialPort::~CSerialPort() { (void)Close(); }  // nobody is left to tell
 
 std::string CSerialPort::DevicePath(unsigned portNumber) {
   if (portNumber < 1 || portNumber > 9) return "";
@@ -26,7 +26,7 @@ std::string CSerialPort::DevicePath(unsigned portNumber) {
 
 bool CSerialPort::Open(unsigned portNumber) {
   if (portNumber < 1 || portNumber > 9 || !m_line) return false;
-  if (IsOpen()) Close();
+  if (IsOpen()) (void)Close();  // the open below decides
   const std::string device = DevicePath(portNumber);
   errno = 0;
   if (!m_line->Open(device)) {
@@ -141,7 +141,7 @@ bool CSerialPort::SetState(DWORD baudRate, BYTE byteSize, BYTE parity, BYTE stop
     m_haveSettings = true;
     return true;
   }
-  ClearError(nullptr, nullptr);
+  (void)ClearError(nullptr, nullptr);  // the refusal is the result
   return false;
 }
 

@@ -232,7 +232,7 @@ void CWinKVZDoc::EndEntryKeepingReport_(DWORD operation, int area) {
   const CLogMessage& message = *m_pLogMessage;
   const std::string text = message.text, header = message.header, result = message.result,
                     error = message.error;
-  m_link.EntryForOperation(operation, area);
+  (void)m_link.EntryForOperation(operation, area);  // the operation's report stands
   m_link.m_status = status;
   m_pLogMessage->text = text;
   m_pLogMessage->header = header;
@@ -371,7 +371,7 @@ bool CWinKVZDoc::Walk_(CommandParams& params, WalkKind_ kind, bool prepare, bool
       platform::Sleep(CProgrammerLink::kReentryWaitMs);
       ready = running && m_link.PrepareDevice(block, listCode);
     }
-    if (ready) m_link.PrepareBlockCommand(block);
+    if (ready) (void)m_link.PrepareBlockCommand(block);  // a failure's status refuses the command
 
     params.writeUnit = m_mcuInfo.GetQzRomMode(listCode, area);
     const bool single = params.writeUnit == 0;

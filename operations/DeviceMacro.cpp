@@ -143,14 +143,14 @@ bool CWinKVZDoc::MacroErase(DWORD start, DWORD end, int area, bool prepare, bool
 
   bool result;
   if (listErase && fqz) {
-    if (prepared) m_link.PrepareBlockCommand(first);
+    if (prepared) (void)m_link.PrepareBlockCommand(first);  // a failure's status refuses the erase
     result = m_link.EraseBlockListBoot(start, end, name, area);
   } else if (listErase && gbd) {
     result = m_link.EraseBlockListAll(listStart, listEnd, name, area);
   } else if (listErase) {
     result = m_link.EraseBlockListNormal(listStart, listEnd, name, area);
   } else {
-    if (prepared) m_link.PrepareBlockCommand(first);
+    if (prepared) (void)m_link.PrepareBlockCommand(first);  // a failure's status refuses the erase
     result = m_link.Erase(single->address, single->kind, single->eraseTypeName, area);
   }
   if (log) OutputLogMessage(true);
@@ -190,7 +190,7 @@ bool CWinKVZDoc::MacroSteps(CommandParams& params, bool prepare, bool log) {
     if (keepEntry || !result) return;
     if (m_link.EntryForOperation(firstCode, area) &&
         m_link.PrepareDevice(programList.front(), code))
-      m_link.PrepareBlockCommand(programList.front());
+      (void)m_link.PrepareBlockCommand(programList.front());  // a failure is the step's
   };
 
   if (blanks) {

@@ -70,7 +70,7 @@ bool CWinKVZDoc::Erase(const CEraseBlock& request, bool log) {
   // Nothing to erase: only the report, never an erase command.
   if (platform::EqualsNoCase(platform::Trim(name), "NONE")) {
     if (m_link.m_status == 0) m_link.m_status = kStatusAddressNotCorrect;
-    m_link.Erase(request.address, request.kind, name, area);
+    (void)m_link.Erase(request.address, request.kind, name, area);  // the refusal's text
     if (log) OutputLogMessage(true);
     return false;
   }
@@ -178,7 +178,8 @@ bool CWinKVZDoc::EraseRun_::EraseByAddress() {
 bool CWinKVZDoc::EraseRun_::EraseSelectedBlocks() {
   BlockCommand block;
   if (!FirstBlock(block)) return false;
-  doc.m_link.PrepareDevice(block, kOpErase);
+  // A failed preparation leaves its status to the erase.
+  (void)doc.m_link.PrepareDevice(block, kOpErase);
   return LoggedThenEntry(doc.m_link.EraseBlocks(request.allEraseRange, name, area));
 }
 
@@ -186,7 +187,8 @@ bool CWinKVZDoc::EraseRun_::ProtectedListErase() {
   BlockCommand block;
   if (!FirstBlock(block)) return false;
   CProgrammerLink& link = doc.m_link;
-  link.PrepareDevice(block, kOpErase);
+  // A failed preparation leaves its status to the program or the erase.
+  (void)link.PrepareDevice(block, kOpErase);
   CommandParams protect;
   protect.command = kOpProgram;
   protect.area = 0;
@@ -200,7 +202,7 @@ bool CWinKVZDoc::EraseRun_::ProtectedListErase() {
     if (link.Erase(device.eraseNormal.fqzProtectEraseCode, kTypeBlock, protectName, 0) &&
         link.EntryForOperation(kOpErase, area)) {
       platform::Sleep(kProtectEraseWaitMs);
-      link.PrepareDevice(block, kOpErase);
+      (void)link.PrepareDevice(block, kOpErase);  // as above, to the erase
     }
   }
   return LoggedThenEntry(
@@ -214,7 +216,7 @@ bool CWinKVZDoc::EraseRun_::GenericBootEraseList() {
 bool CWinKVZDoc::EraseRun_::EraseList() {
   BlockCommand block;
   if (!FirstBlock(block)) return false;
-  doc.m_link.PrepareDevice(block, kOpErase);
+  (void)doc.m_link.PrepareDevice(block, kOpErase);  // as above
   return LoggedThenEntry(
       doc.m_link.EraseBlockListNormal(request.rangeStart, request.rangeEnd, name, area));
 }

@@ -96,10 +96,10 @@ bool CHexUpload::Flush_(bool force) {
 
 void CHexUpload::DrainSerial_() {
   for (int round = 0; round < kDrainMaxRounds; ++round) {
-    m_link.Purge(CSerialPort::kPurgeRxClear);
+    (void)m_link.Purge(CSerialPort::kPurgeRxClear);  // best effort: drains what it can
     if (!m_link.WaitForInput(kDrainQuietMs)) break;
   }
-  m_link.Purge(CSerialPort::kPurgeRxClear);
+  (void)m_link.Purge(CSerialPort::kPurgeRxClear);  // as above
 }
 
 bool CHexUpload::Fail_() {

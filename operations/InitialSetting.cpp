@@ -310,9 +310,9 @@ void CWinKVZDoc::DeviceSetUp_(std::string& message) {
   // Generic boot device.
   if (!failed() && device.gbdPresent) {
     if (m_link.SetGbdParam11(device.gbdDeviceCode) && m_link.SetGbdParam12(info.gbdClockMode))
-      m_link.SetGbdParam13(static_cast<DWORD>(info.gbdInputClock), info.gbdClockType,
-                           info.gbdUartBps, info.gbdMultiplierNumber, info.gbdMainMultiplier,
-                           info.gbdPeripheralMultiplier);
+      (void)m_link.SetGbdParam13(static_cast<DWORD>(info.gbdInputClock), info.gbdClockType,
+                                 info.gbdUartBps, info.gbdMultiplierNumber, info.gbdMainMultiplier,
+                                 info.gbdPeripheralMultiplier);  // as above
     compose();
   }
   // Automatic ID collation.

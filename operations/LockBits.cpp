@@ -195,7 +195,7 @@ bool CWinKVZDoc::BpProtectSet(const std::vector<CProtect4Bit>& list, int area, b
 bool CWinKVZDoc::BpSet(DWORD address, int write, int area) {
   const DWORD mode = write == 1 ? kModeWrite : kModeRead;
   if (!m_link.CheckWriteUnitRange(address, address, "BYTE", kOpBpBitSet, area)) {
-    m_link.BpBitSet(address, mode, area);  // the parameter error's text; nothing is sent
+    (void)m_link.BpBitSet(address, mode, area);  // the parameter error's text; nothing is sent
     OutputLogMessage(true);
     return false;
   }
@@ -207,7 +207,7 @@ bool CWinKVZDoc::BpSet(DWORD address, int write, int area) {
     result = m_link.BpBitSet(address, mode, area);
     if (result) result = m_link.EntryForOperation(kOpBpBitSet, area);
   } else if (m_link.m_status != 0) {
-    m_link.BpBitSet(address, mode, area);  // the failure's status in the B.P.-bit text
+    (void)m_link.BpBitSet(address, mode, area);  // the failure's status in the B.P.-bit text
   }
   OutputLogMessage(true);
   return result;

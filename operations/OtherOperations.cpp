@@ -29,11 +29,12 @@ bool CWinKVZDoc::BootRead(DWORD first, DWORD last, bool log) {
   std::vector<BlockCommand> list;
   if (!m_link.CheckWriteUnitRange(first, last, unit, kOpBootRead, kBoot) ||
       !BlockList_(first, last, kOpBootRead, kBoot, list)) {
-    m_link.BootRead(first, last, 0);  // the failure's text; nothing is sent
+    (void)m_link.BootRead(first, last, 0);  // the failure's text; nothing is sent
   } else {
     WaitCursorScope cursor(m_ui.waitCursor);
     const BlockCommand& block = list.front();
-    if (m_link.PrepareDevice(block, kOpRead)) m_link.PrepareBlockCommand(block);
+    if (m_link.PrepareDevice(block, kOpRead))
+      (void)m_link.PrepareBlockCommand(block);  // a failure's status refuses the read
     result = m_link.BootRead(block.start, block.end, block.ramAddress);
     if (result) result = m_link.EntryForOperation(kOpBootRead, kBoot);
   }
@@ -48,11 +49,12 @@ bool CWinKVZDoc::CrcSumRead(DWORD start, DWORD end, bool log) {
   std::vector<BlockCommand> list;
   if (!m_link.CheckWriteUnitRange(start, end, unit, kOpCrcSumRead, kNormal) ||
       !BlockList_(start, end, kOpCrcSumRead, kNormal, list)) {
-    m_link.CrcSumRead(start, end);  // the failure's text; nothing is sent
+    (void)m_link.CrcSumRead(start, end);  // the failure's text; nothing is sent
   } else {
     WaitCursorScope cursor(m_ui.waitCursor);
     const BlockCommand& block = list.front();
-    if (m_link.PrepareDevice(block, kOpCrcSumRead)) m_link.PrepareBlockCommand(block);
+    if (m_link.PrepareDevice(block, kOpCrcSumRead))
+      (void)m_link.PrepareBlockCommand(block);  // as above
     result = m_link.CrcSumRead(block.start, block.end);
     if (result) result = m_link.EntryForOperation(kOpCrcSumRead, kNormal);
   }
@@ -70,7 +72,7 @@ bool CWinKVZDoc::ChecksumRead(bool log) {
     result = m_link.ChecksumRead(address, kNormal);
     if (result) result = m_link.EntryForOperation(kOpCustomRead, kNormal);
   } else if (m_link.m_status != 0) {
-    m_link.ChecksumRead(address, kNormal);  // the failure's text; nothing is sent
+    (void)m_link.ChecksumRead(address, kNormal);  // the failure's text; nothing is sent
   }
   if (log) OutputLogMessage(true);
   return result;
@@ -81,7 +83,7 @@ bool CWinKVZDoc::ChecksumProgram(DWORD start, DWORD end, bool log) {
   const std::string unit = m_mcuInfo.GetReadNormalMode(d);
   const DWORD address = m_mcuInfo.GetCheckSumProgramAddress(d);
   if (!m_link.CheckWriteUnitRange(start, end, unit, kOpCustomProgram, kNormal)) {
-    m_link.ChecksumProgram(address, start, end, 0, kNormal);  // text only
+    (void)m_link.ChecksumProgram(address, start, end, 0, kNormal);  // text only
     if (log) OutputLogMessage(true);
     return false;
   }
@@ -101,10 +103,10 @@ bool CWinKVZDoc::ChecksumProgram(DWORD start, DWORD end, bool log) {
       result = m_link.ChecksumProgram(address, start, end, sum, kNormal);
       if (result) result = m_link.EntryForOperation(kOpCustomProgram, kNormal);
     } else if (m_link.m_status != 0) {
-      m_link.ChecksumProgram(address, start, end, sum, kNormal);  // text only
+      (void)m_link.ChecksumProgram(address, start, end, sum, kNormal);  // text only
     }
   } else if (m_link.m_status != 0) {
-    m_link.ChecksumProgram(address, start, end, 0, kNormal);  // text only
+    (void)m_link.ChecksumProgram(address, start, end, 0, kNormal);  // text only
   }
   if (log) OutputLogMessage(true);
   return result;
@@ -115,7 +117,7 @@ bool CWinKVZDoc::SumRead(CommandParams& params, bool log) {
   SelectUnitAndAlgorithm(params, kOpSumRead);
   std::vector<BlockCommand> list;
   if (!BlockList_(params.rangeStart, params.rangeEnd, kOpRead, area, list)) {
-    m_link.SumRead(params);  // the failure's text; nothing is sent
+    (void)m_link.SumRead(params);  // the failure's text; nothing is sent
     if (log) OutputLogMessage(true);
     ClearResultFields(params);
     return false;
@@ -144,10 +146,10 @@ bool CWinKVZDoc::CustomProgram(DWORD address, DWORD data, int area, bool log) {
   std::vector<BlockCommand> list;
   bool result = false;
   if (!BlockList_(address, address, kOpCustomProgram, area, list)) {
-    m_link.CustomProgram(address, data, area);  // the failure's text; nothing is sent
+    (void)m_link.CustomProgram(address, data, area);  // the failure's text; nothing is sent
   } else {
     if (m_link.PrepareDevice(list.front(), kOpCustomProgram))
-      m_link.PrepareBlockCommand(list.front());
+      (void)m_link.PrepareBlockCommand(list.front());  // as above
     result = m_link.CustomProgram(address, data, area);
     if (result) result = m_link.EntryForOperation(kOpCustomProgram, area);
   }
@@ -159,9 +161,10 @@ bool CWinKVZDoc::CustomRead(DWORD address, int area, bool log) {
   std::vector<BlockCommand> list;
   bool result = false;
   if (!BlockList_(address, address, kOpCustomRead, area, list)) {
-    m_link.CustomRead(address, area);  // the failure's text; nothing is sent
+    (void)m_link.CustomRead(address, area);  // the failure's text; nothing is sent
   } else {
-    if (m_link.PrepareDevice(list.front(), kOpCustomRead)) m_link.PrepareBlockCommand(list.front());
+    if (m_link.PrepareDevice(list.front(), kOpCustomRead))
+      (void)m_link.PrepareBlockCommand(list.front());  // as above
     result = m_link.CustomRead(address, area);
     if (result) result = m_link.EntryForOperation(kOpCustomRead, area);
   }
@@ -219,7 +222,8 @@ bool CWinKVZDoc::BootVersion(bool log) {
   record.end = m_mcuInfo.GetBootEnd(d);
   record.pnc = 0;
   record.command = kOpBootVersion;
-  if (m_link.PrepareDevice(record, kOpBootVersion)) m_link.PrepareBlockCommand(record);
+  if (m_link.PrepareDevice(record, kOpBootVersion))
+    (void)m_link.PrepareBlockCommand(record);  // a failure's status refuses the version read
   bool result = m_link.BootVersion();
   if (result) result = m_link.EntryForOperation(kOpBootVersion, kNormal);
   if (log) OutputLogMessage(true);

@@ -38,7 +38,7 @@ bool CWinKVZDoc::OpenPort(InterfaceType interfaceType) {
     if (port < 1 || port > 9 || !m_link.Open(static_cast<unsigned>(port))) return false;
     if (!m_link.SetState(9600, 8, platform::kParityNone, platform::kStopBitsTwo) ||
         !m_link.SetTimeouts(0, 0, 7000, 0, 0) || !m_link.EscapeFunction(CSerialPort::kSetDtr)) {
-      m_link.Close();
+      (void)m_link.Close();  // the failed setup is the result
       return false;
     }
     m_mcuInfo.comPort = static_cast<BYTE>(port);

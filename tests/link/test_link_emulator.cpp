@@ -40,9 +40,8 @@ std::string InterfaceName(const ::testing::TestParamInfo<InterfaceType>& info) {
 
 // The port opened as the document opens it.
 bool OpenAsTheDocument(CProgrammerLink& link) {
-  if (!link.Open(1) || !link.SetState(9600, 8, 0, 2)) return false;
-  link.EscapeFunction(CSerialPort::kSetDtr);
-  return link.SetTimeouts(0, 0, 7000, 0, 0);
+  return link.Open(1) && link.SetState(9600, 8, 0, 2) &&
+         link.EscapeFunction(CSerialPort::kSetDtr) && link.SetTimeouts(0, 0, 7000, 0, 0);
 }
 
 // One system-version read; the reply's data on success.

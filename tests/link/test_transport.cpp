@@ -90,7 +90,7 @@ TEST_F(SerialTransport, ReplyFailuresSetTheirStatusAndPurge) {
     EXPECT_TRUE(Purged());
     EXPECT_EQ(line_->Pending(), 0u);
     clock_.Advance(5000);  // whatever was still to come has come and gone
-    link_.Purge(CSerialPort::kPurgeRxClear);
+    EXPECT_TRUE(link_.Purge(CSerialPort::kPurgeRxClear));
   }
 }
 

@@ -49,7 +49,7 @@ class EmulatorLink {
   }
   ~EmulatorLink() {
     link.CloseUsb();
-    link.Close();
+    (void)link.Close();  // FALSE when it was not open
     pty.Stop();
     socket.Stop();
   }
@@ -69,7 +69,7 @@ class EmulatorLink {
     if (!pty.Start(error)) return false;
     com1_ = std::make_unique<platform_test::ScopedEnv>("WINKVZ2_COM1", portPath_.c_str());
     if (!link.Open(1) || !link.SetState(9600, 8, 0, 2)) return false;
-    link.EscapeFunction(CSerialPort::kSetDtr);  // a pseudo-terminal refuses it
+    (void)link.EscapeFunction(CSerialPort::kSetDtr);  // best effort: a pseudo-terminal has no DTR
     return link.SetTimeouts(0, 0, 7000, 0, 0);
   }
 
