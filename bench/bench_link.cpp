@@ -97,11 +97,11 @@ int main() {
   tcgetattr(fd, &t);
   cfmakeraw(&t);
   tcsetattr(fd, TCSANOW, &t);
-  if (!link.Open(1) || !link.SetState(9600, 8, 0, 2)) {
+  if (!link.Port().Open(1) || !link.Port().SetState(9600, 8, 0, 2)) {
     std::fprintf(stderr, "cannot open %s\n", slave.c_str());
     return 2;
   }
-  link.EscapeFunction(CSerialPort::kSetDtr);
+  link.Port().EscapeFunction(CSerialPort::kSetDtr);
   link.SetTimeouts(0, 0, 7000, 0, 0);
 
   std::string reply;
@@ -123,7 +123,7 @@ int main() {
     ratios.push_back(viaLink / raw);
   }
   close(fd);
-  link.Close();
+  link.Port().Close();
   pty.Stop();
 
   if (ratios.size() != static_cast<std::size_t>(kPairs)) {
