@@ -99,7 +99,7 @@ class LinkOnEmulator : public ::testing::TestWithParam<InterfaceType> {
     }
     ILinkTransport& transport = link_.Transport();  // on RS-232C the acknowledge byte first
     if (!transport.StartRamRead(false) || !transport.ReceiveRamData(cells.data(), n)) {
-      link_.Transport().CloseExchange();
+      transport.CloseExchange();
       return false;
     }
     return link_.ReceiveReply(reply, true);

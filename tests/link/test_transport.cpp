@@ -348,6 +348,17 @@ TEST_F(UsbTransport, FailedFirstReplyClosesEvenWhenTheDataPhaseWasToFollow) {
   link_.Transport().CloseExchange();
 }
 
+TEST_F(UsbTransport, ADeviceLeftOpenForItsDataPhaseClosesWithTheLink) {
+  {
+    CProgrammerLink link{host_, std::make_unique<FakeSerialLine>()};
+    seam_.packets = {Reply(0x32, 0x01, 0)};
+    ASSERT_TRUE(link.BeginRamRead(0, 16, false)) << std::hex << link.m_status;
+    EXPECT_TRUE(link.IsUsbDeviceOpen());
+    EXPECT_EQ(seam_.OpenHandleCount(), 3u);  // the device and its two pipes
+  }
+  EXPECT_EQ(seam_.OpenHandleCount(), 0u);
+}
+
 TEST_F(UsbTransport, InterfaceIsReadOnEveryCall) {
   link_.SetTimeouts(0, 0, 30000, 0, 0);
   host_.info.interfaceType = InterfaceType::kRs232c;
