@@ -38,7 +38,7 @@ inline void SetUpSerialHost(BenchHostBase& host) {
 // Opens COM1 at 9600 baud 8N2 and changes to `rate`: nullptr, or the name of
 // the step that failed.
 inline const char* OpenAtRate(CProgrammerLink& link, DWORD rate) {
-  if (!link.Open(1) || !link.SetState(9600, 8, 0, 2)) return "open";
+  if (!link.Port().Open(1) || !link.Port().SetState(9600, 8, 0, 2)) return "open";
   if (!link.ChangeBaudRate(rate)) return "line speed";
   return nullptr;
 }

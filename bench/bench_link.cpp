@@ -100,11 +100,11 @@ int main() {
   tcgetattr(fd, &t);
   cfmakeraw(&t);
   tcsetattr(fd, TCSANOW, &t);
-  if (!link.Open(1) || !link.SetState(9600, 8, 0, 2)) {
+  if (!link.Port().Open(1) || !link.Port().SetState(9600, 8, 0, 2)) {
     std::fprintf(stderr, "cannot open %s\n", slave.c_str());
     return 2;
   }
-  (void)link.EscapeFunction(CSerialPort::kSetDtr);  // best effort: a pseudo-terminal has no DTR
+  (void)link.Port().EscapeFunction(CSerialPort::kSetDtr);  // best effort: a pseudo-terminal has no DTR
   link.SetTimeouts(0, 0, 7000, 0, 0);
 
   std::string reply;
@@ -126,7 +126,7 @@ int main() {
     ratios.push_back(viaLink / raw);
   }
   close(fd);
-  (void)link.Close();  // the measurement is done
+  (void)link.Port().Close();  // the measurement is done
   pty.Stop();
 
   if (ratios.size() != static_cast<std::size_t>(kPairs)) {

@@ -164,8 +164,9 @@ int Usb(bool& ok) {
   std::string reply;
   auto rawRead = [&] {
     if (!link.BeginRamRead(0, kUsbBytes, true)) return false;
+    ILinkTransport& usb = link.Transport();
     for (DWORD done = 0; done < kUsbBytes; done += CProgrammerLink::kUsbChunk)
-      if (!link.ReceiveRamDataUsb(cells.data(), CProgrammerLink::kUsbChunk)) return false;
+      if (!usb.ReceiveRamData(cells.data(), CProgrammerLink::kUsbChunk)) return false;
     return link.ReceiveReply(reply, true);
   };
   constexpr DWORD kPiece = 6144;

@@ -54,7 +54,7 @@ bool ReadPhase(CProgrammerLink& link, DWORD start, DWORD n, WORD* cells, bool us
   if (!link.PacketBeginRamRead(start, n)) return false;
   std::string reply;
   if (!link.ReceiveReply(reply, false)) {
-    link.CloseUsb();
+    transport.CloseExchange();
     return false;
   }
   if (!transport.StartRamRead(usbPause)) return false;
@@ -146,7 +146,7 @@ bool CProgrammerLink::BeginRamWrite(DWORD start, DWORD length, bool check) {
   std::string reply;
   if (!ReceiveReply(reply, false)) {
     if (IsLineFailure(m_status)) MarkDataPhaseOpen();
-    CloseUsb();
+    Transport().CloseExchange();
     return Failed(*this);
   }
   return true;  // the caller's data phase follows; USB stays open
@@ -166,7 +166,7 @@ bool CProgrammerLink::BeginRamRead(DWORD start, DWORD length, bool streamed) {
   if (!PacketBeginRamRead(start, length)) return Failed(*this);
   std::string reply;
   if (!ReceiveReply(reply, false)) {
-    CloseUsb();
+    Transport().CloseExchange();
     return Failed(*this);
   }
   return true;
@@ -314,7 +314,7 @@ bool CProgrammerLink::FirmwareProgram(DWORD mode) {
     Receive(*this, PacketFirmwareProgram(mode));
     seconds = SecondsSince(started);
   }
-  CloseUsb();  // also after a frame that could not be sent
+  Transport().CloseExchange();  // also after a frame that could not be sent
   theLogMessage.FormatFirmwareProgram(m_status, Info(), static_cast<int>(mode), seconds);
   return IsStatusSuccess(m_status);
 }

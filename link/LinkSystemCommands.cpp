@@ -115,8 +115,8 @@ bool CProgrammerLink::ChangeBaudRate(DWORD rate) {
   // The programmer answers at the new speed: give it time to switch, then
   // follow it.
   platform::Sleep(kLineSwitchWaitMs);
-  if (!SetState(rate, kDataBits, kNoParity, kTwoStopBits)) {
-    CloseUsb();  // nothing else will end this exchange
+  if (!Port().SetState(rate, kDataBits, kNoParity, kTwoStopBits)) {
+    Transport().CloseExchange();  // nothing else will end this exchange
     m_status = kStatusSetupFailed;
     return Failed(*this);
   }

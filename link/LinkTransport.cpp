@@ -38,6 +38,17 @@ constexpr std::size_t kMaxHexDataBytes = CProgrammerLink::kSendBufferSize - 1;
 
 }  // namespace
 
+CSerialLinkTransport::CSerialLinkTransport(CProgrammerLink& link,
+                                           std::unique_ptr<platform::ISerialLine> line)
+    : m_link(link),
+      m_port(std::move(line)),
+      m_replyTimeout(CProgrammerLink::kDefaultReplyTimeout) {}
+
+CUsbLinkTransport::CUsbLinkTransport(CProgrammerLink& link)
+    : m_link(link), m_replyTimeout(CProgrammerLink::kDefaultReplyTimeout) {}
+
+CUsbLinkTransport::~CUsbLinkTransport() { CloseExchange(); }
+
 bool CProgrammerLink::IsUsbActive() const { return Info().interfaceType == InterfaceType::kUsb; }
 
 ILinkTransport& CProgrammerLink::Transport() {
@@ -50,12 +61,9 @@ bool CProgrammerLink::SetTimeouts(DWORD, DWORD, DWORD readConstant, DWORD, DWORD
   return true;
 }
 
-void CSerialLinkTransport::SetReplyTimeout(DWORD milliseconds) {
-  m_link.m_serialReplyTimeout = milliseconds;
-}
-
-void CUsbLinkTransport::SetReplyTimeout(DWORD milliseconds) {
-  m_link.m_usbReplyTimeout = milliseconds;
+DWORD CProgrammerLink::ReplyTimeout(InterfaceType type) const {
+  return type == InterfaceType::kUsb ? m_usbTransport.ReplyTimeout()
+                                     : m_serialTransport.ReplyTimeout();
 }
 
 // ---- Frames ----
@@ -96,82 +104,74 @@ bool CProgrammerLink::ReceiveReply(std::string& reply, bool closeAfter) {
 }
 
 bool CSerialLinkTransport::OpenExchange() {
-  if (!m_link.RestoreLine()) return false;
+  if (!RestoreLine_()) return false;
   m_link.LeaveDataPhase();  // else the programmer takes the frame as data
   return true;
 }
 
 bool CSerialLinkTransport::SendFrame(const char* frame, std::size_t n) {
-  return m_link.Write(frame, static_cast<DWORD>(n));
-}
-
-bool CSerialLinkTransport::ReceiveReply(std::string& reply, char start, char end) {
-  return m_link.ReceiveReplySerial(reply, start, end);
+  return m_port.Write(frame, static_cast<DWORD>(n));
 }
 
 bool CUsbLinkTransport::OpenExchange() {
-  if (m_link.OpenUsb()) return true;
+  if (Open_()) return true;
   m_link.m_status = kStatusSetupFailed;
   return false;
 }
 
-void CUsbLinkTransport::CloseExchange() { m_link.CloseUsb(); }
-
 bool CUsbLinkTransport::SendFrame(const char* frame, std::size_t n) {
-  if (n > 0xFFFF || Uusbd_SendData(m_link.m_usbSlot, static_cast<uint16_t>(n), frame) != 1) {
-    m_link.CloseUsb();
+  if (n > 0xFFFF || Uusbd_SendData(m_slot, static_cast<uint16_t>(n), frame) != 1) {
+    CloseExchange();
     return false;
   }
   return true;
-}
-
-bool CUsbLinkTransport::ReceiveReply(std::string& reply, char start, char end) {
-  return m_link.ReceiveReplyUsb(reply, start, end);
 }
 
 // ---- RS-232C ----
 
 namespace {
 
-// Waits until the input queue holds at least `least` bytes, within the
-// serial reply time-out counted from the call, and reads what is queued up
-// to `most` bytes. A line error is purged once; when it persists, 0xB300.
-bool ReadQueued(CProgrammerLink& link, void* destination, DWORD least, DWORD most, DWORD& got) {
+// Waits until the input queue holds at least `least` bytes, within
+// `timeout` ms counted from the call, and reads what is queued up to `most`
+// bytes; `status` becomes the status word. A line error is purged once;
+// when it persists, 0xB300.
+bool ReadQueued(CSerialPort& port, DWORD timeout, DWORD& status, void* destination, DWORD least,
+                DWORD most, DWORD& got) {
   got = 0;
   const std::uint32_t started = platform::TickCount();
   for (;;) {
     // Sleeps in the line until a byte is there (at once when one is) or
     // the time is up; then the error state and the queue decide.
     const std::uint32_t elapsed = platform::TicksSince(started);
-    if (elapsed <= link.m_serialReplyTimeout) {
-      const std::uint32_t left = link.m_serialReplyTimeout - elapsed;
+    if (elapsed <= timeout) {
+      const std::uint32_t left = timeout - elapsed;
       // Just past the time-out; the queue decides below.
-      (void)link.WaitForInput(std::max(left, left + 1));
+      (void)port.WaitForInput(std::max(left, left + 1));
     }
     DWORD errors = 0;
     platform::LineStatus queue;
-    if (!link.ClearError(&errors, &queue)) {
-      link.m_status = kStatusReceiveFailed;
+    if (!port.ClearError(&errors, &queue)) {
+      status = kStatusReceiveFailed;
       return false;
     }
     if (errors != 0) {
-      (void)link.Purge(CSerialPort::kPurgeRxClear);  // the error state is read again
-      if (!link.ClearError(&errors, &queue) || errors != 0) {
-        link.m_status = kStatusReceiveFailed;
+      (void)port.Purge(CSerialPort::kPurgeRxClear);  // the error state is read again
+      if (!port.ClearError(&errors, &queue) || errors != 0) {
+        status = kStatusReceiveFailed;
         return false;
       }
     }
     if (queue.inQueue >= least) {
       const DWORD count = std::min<DWORD>(queue.inQueue, most);
-      if (!link.Read(destination, count, &got) || got < least) {
-        link.m_status = kStatusReceiveFailed;
+      if (!port.Read(destination, count, &got) || got < least) {
+        status = kStatusReceiveFailed;
         return false;
       }
-      link.m_status = 0;
+      status = 0;
       return true;
     }
-    if (platform::TicksSince(started) > link.m_serialReplyTimeout) {
-      link.m_status = kStatusReplyTimeout;
+    if (platform::TicksSince(started) > timeout) {
+      status = kStatusReplyTimeout;
       return false;
     }
   }
@@ -183,12 +183,13 @@ bool ReadQueued(CProgrammerLink& link, void* destination, DWORD least, DWORD mos
 // follows the reply is purged with the rest of the input when it ends.
 class ReplyCharacters {
  public:
-  explicit ReplyCharacters(CProgrammerLink& link) : link_(link) {}
+  ReplyCharacters(CSerialPort& port, DWORD timeout, DWORD& status)
+      : port_(port), timeout_(timeout), status_(status) {}
   bool Next(char& c, std::size_t position) {
     if (next_ == have_) {
       DWORD got = 0;
       const DWORD room = static_cast<DWORD>(CProgrammerLink::kReplySize - position);
-      if (!ReadQueued(link_, buffer_, 1, room, got)) return false;
+      if (!ReadQueued(port_, timeout_, status_, buffer_, 1, room, got)) return false;
       have_ = got;
       next_ = 0;
     }
@@ -197,153 +198,158 @@ class ReplyCharacters {
   }
 
  private:
-  CProgrammerLink& link_;
+  CSerialPort& port_;
+  DWORD timeout_;
+  DWORD& status_;
   char buffer_[CProgrammerLink::kReplySize];
   std::size_t have_ = 0, next_ = 0;
 };
 
 }  // namespace
 
-bool CProgrammerLink::ReceiveReplySerial(std::string& reply, char start, char end) {
+bool CSerialLinkTransport::ReceiveReply(std::string& reply, char start, char end) {
+  DWORD& status = m_link.m_status;
   reply.clear();
-  m_status = kStatusBadData;
+  status = kStatusBadData;
   auto fail = [&](bool setBadData) {
-    (void)Purge(kPurgeRxClear);  // best effort: the reply has failed already
+    (void)m_port.Purge(CSerialPort::kPurgeRxClear);  // best effort: the reply has failed already
     reply.clear();
-    if (setBadData) m_status = kStatusBadData;
+    if (setBadData) status = kStatusBadData;
     return false;
   };
-  ReplyCharacters input(*this);
-  for (std::size_t position = 0; position < kReplySize; ++position) {
+  ReplyCharacters input(m_port, m_replyTimeout, status);
+  for (std::size_t position = 0; position < CProgrammerLink::kReplySize; ++position) {
     char c = 0;
     if (!input.Next(c, position)) return fail(false);  // 0xB100 or 0xB300 stands
     if (position == 0 && c != start) return fail(true);
     reply.push_back(c);
     if (c == end) {
-      (void)Purge(kPurgeRxClear);  // best effort: nothing after a reply is read
-      m_status = 0;
+      (void)m_port.Purge(CSerialPort::kPurgeRxClear);  // best effort: nothing after a reply is read
+      status = 0;
       return true;
     }
   }
   return fail(true);
 }
 
-bool CProgrammerLink::RestoreLine() {
+bool CSerialLinkTransport::RestoreLine_() {
   if (m_checkingLine) return true;  // the check's own frame
-  const std::string port = platform::Format("COM%d", {static_cast<int>(m_portNumber)});
-  if (IsLineLost() && !ReopenLine()) {
-    m_status = kStatusSetupFailed;
-    SetLineFailureReason(port + " hung up and cannot be opened again (" + m_portError + ").");
+  const std::string port = platform::Format("COM%d", {static_cast<int>(m_port.PortNumber())});
+  if (m_port.IsLineLost() && !m_port.ReopenLine()) {
+    m_link.m_status = kStatusSetupFailed;
+    SetLineFailureReason(port + " hung up and cannot be opened again (" + m_port.PortErrorText() +
+                         ").");
     return false;
   }
-  if (!m_lineReopened) return true;
-  m_lineReopened = false;
-  LeaveDataPhase();
+  if (!m_port.TakeLineReopened()) return true;
+  m_link.LeaveDataPhase();
   // The frame being sent keeps its echo and its reply time-out.
-  const DWORD echo = m_expectedEcho;
-  const DWORD timeout = m_serialReplyTimeout;
-  m_serialReplyTimeout = kLineCheckTimeoutMs;
+  const DWORD echo = m_link.m_expectedEcho;
+  const DWORD timeout = m_replyTimeout;
+  m_replyTimeout = kLineCheckTimeoutMs;
   std::string reply;
   m_checkingLine = true;
-  const bool sent = PacketReadSystemVersion();
-  const bool answers = sent && (ReceiveReply(reply, true) || !IsLineFailure(m_status));
+  const bool sent = m_link.PacketReadSystemVersion();
+  const bool answers =
+      sent && (m_link.ReceiveReply(reply, true) || !IsLineFailure(m_link.m_status));
   m_checkingLine = false;
-  m_expectedEcho = echo;
-  m_serialReplyTimeout = timeout;
+  m_link.m_expectedEcho = echo;
+  m_replyTimeout = timeout;
   if (answers) return true;
-  m_lineLost = true;
+  m_port.MarkLineLost();
   DWORD rate = 0;
-  (void)GetState(&rate, nullptr, nullptr, nullptr);  // only for the text
+  (void)m_port.GetState(&rate, nullptr, nullptr, nullptr);  // only for the text
   SetLineFailureReason(platform::Format(
       "%s hung up and was opened again, but the programmer does not answer at %d baud.",
       {port, static_cast<int>(rate)}));
   return false;
 }
 
-bool CProgrammerLink::ReadSerialBytes(void* destination, DWORD count, DWORD* countRead) {
+bool CSerialLinkTransport::ReadBytes_(void* destination, DWORD count) {
   DWORD got = 0;
-  const bool ok = ReadQueued(*this, destination, count, count, got);
-  if (countRead) *countRead = got;
-  return ok;
+  return ReadQueued(m_port, m_replyTimeout, m_link.m_status, destination, count, count, got);
 }
 
 // ---- USB device ----
 
-bool CProgrammerLink::OpenUsb() {
+bool CUsbLinkTransport::Open_() {
   // An exchange never leaves a slot behind: a device still open from an
   // earlier exchange is closed before the next open.
-  CloseUsb();
+  CloseExchange();
+  CSerialPort& port = m_link.Port();
   const int slot =
-      Uusbd_Open_mask(kUsbOpenMask, 0, 0, kProgrammerUsbVendorId, Info().usbProductId, 0);
+      Uusbd_Open_mask(kUsbOpenMask, 0, 0, kProgrammerUsbVendorId, m_link.Info().usbProductId, 0);
   if (slot < 0) {
-    m_portError = kUsbNotConnectedText;
+    port.SetPortErrorText(kUsbNotConnectedText);
     return false;
   }
-  m_usbSlot = slot;
+  m_slot = slot;
   if (Uusbd_Check(slot) != UUSBD_CHECK_ANSWERS) {
-    m_portError = kUsbNoAnswerText;
-    CloseUsb();
+    port.SetPortErrorText(kUsbNoAnswerText);
+    CloseExchange();
     return false;
   }
-  m_writeBuffer = std::make_unique<BYTE[]>(kUsbWriteBufferSize);
-  m_readBuffer = std::make_unique<BYTE[]>(kUsbReadBufferSize);
+  m_writeBuffer = std::make_unique<BYTE[]>(CProgrammerLink::kUsbWriteBufferSize);
+  m_readBuffer = std::make_unique<BYTE[]>(CProgrammerLink::kUsbReadBufferSize);
   m_writePipe = Uusbd_OpenPipe(slot, kUsbInterface, kUsbWritePipe);
   m_readPipe = Uusbd_OpenPipe(slot, kUsbInterface, kUsbReadPipe);
   if (m_writePipe == UUSBD_INVALID_PIPE || m_readPipe == UUSBD_INVALID_PIPE) {
-    m_portError = kUsbNoAnswerText;
-    CloseUsb();
+    port.SetPortErrorText(kUsbNoAnswerText);
+    CloseExchange();
     return false;
   }
-  m_portError.clear();
+  port.SetPortErrorText("");
   return true;
 }
 
-void CProgrammerLink::CloseUsb() {
+void CUsbLinkTransport::CloseExchange() {
   if (m_writePipe != UUSBD_INVALID_PIPE) Uusbd_ClosePipe(m_writePipe);
   if (m_readPipe != UUSBD_INVALID_PIPE) Uusbd_ClosePipe(m_readPipe);
   m_writePipe = UUSBD_INVALID_PIPE;
   m_readPipe = UUSBD_INVALID_PIPE;
-  if (m_usbSlot != -1) Uusbd_Close(m_usbSlot);
-  m_usbSlot = -1;
+  if (m_slot != -1) Uusbd_Close(m_slot);
+  m_slot = -1;
   m_writeBuffer.reset();
   m_readBuffer.reset();
 }
 
-bool CProgrammerLink::ReceiveReplyUsb(std::string& reply, char start, char end) {
+bool CUsbLinkTransport::ReceiveReply(std::string& reply, char start, char end) {
+  constexpr std::size_t kPacket = CProgrammerLink::kUsbReplyPacket;
+  DWORD& status = m_link.m_status;
   reply.clear();
-  m_status = 0;
+  status = 0;
   const std::uint32_t started = platform::TickCount();
   for (;;) {
-    if (platform::TicksSince(started) > m_usbReplyTimeout) {
-      m_status = kStatusReplyTimeout;
+    if (platform::TicksSince(started) > m_replyTimeout) {
+      status = kStatusReplyTimeout;
       return false;
     }
-    BYTE packet[kUsbReplyPacket] = {};
-    if (m_usbSlot < 0 || !Uusbd_ReceiveData(m_usbSlot, kUsbReplyPacket, packet)) {
-      m_status = kStatusBadData;
+    BYTE packet[kPacket] = {};
+    if (m_slot < 0 || !Uusbd_ReceiveData(m_slot, kPacket, packet)) {
+      status = kStatusBadData;
       return false;
     }
     // The packet's text ends at its first NUL or at its 64th byte.
     const auto* text = reinterpret_cast<const char*>(packet);
-    const std::string candidate(text, strnlen(text, kUsbReplyPacket));
-    if (candidate.empty() || packet[0] == kAck || candidate.front() != start ||
-        candidate.back() != end || GetHexField(candidate, 3, 4) != m_expectedEcho)
+    const std::string candidate(text, strnlen(text, kPacket));
+    if (candidate.empty() || packet[0] == CProgrammerLink::kAck || candidate.front() != start ||
+        candidate.back() != end ||
+        CProgrammerLink::GetHexField(candidate, 3, 4) != m_link.m_expectedEcho)
       continue;
     reply = candidate;
     return true;
   }
 }
 
-bool CProgrammerLink::WritePipe(const BYTE* bytes, DWORD count) {
+bool CUsbLinkTransport::WritePipe_(const BYTE* bytes, DWORD count) {
   if (m_writePipe == UUSBD_INVALID_PIPE || (count > 0 && !bytes)) return false;
   uint32_t moved = 0;
   return Uusbd_WritePipe(m_writePipe, bytes, count, &moved) && moved == count;
 }
 
-bool CProgrammerLink::WriteZeroLengthPacket() { return WritePipe(nullptr, 0); }
-
-bool CProgrammerLink::ReadPipe(WORD* cells, DWORD count) {
-  if (m_readPipe == UUSBD_INVALID_PIPE || !m_readBuffer || !cells || count > kUsbReadBufferSize)
+bool CUsbLinkTransport::ReadPipe_(WORD* cells, DWORD count) {
+  if (m_readPipe == UUSBD_INVALID_PIPE || !m_readBuffer || !cells ||
+      count > CProgrammerLink::kUsbReadBufferSize)
     return false;
   uint32_t moved = 0;
   if (!Uusbd_ReadPipe(m_readPipe, m_readBuffer.get(), count, &moved) || moved != count)
@@ -369,9 +375,9 @@ void CUsbLinkTransport::LeaveDataPhase() { m_link.m_dataPhaseOpen = false; }
 
 void CSerialLinkTransport::LeaveDataPhase() {
   CProgrammerLink& link = m_link;
-  if (link.IsLineLost() && !link.ReopenLine()) return;  // the next frame tries again
+  if (m_port.IsLineLost() && !m_port.ReopenLine()) return;  // the next frame tries again
   link.m_dataPhaseOpen = false;
-  if (!link.IsOpen()) return;
+  if (!m_port.IsOpen()) return;
   // The programmer's phase ends its data time-out after the last byte it
   // took, which was no later than the break. A byte it sent meanwhile (a
   // reply that came late) shows it went into the phase only then: the
@@ -381,11 +387,11 @@ void CSerialLinkTransport::LeaveDataPhase() {
   const std::uint32_t silent = platform::TicksSince(link.m_dataPhaseBrokeAt);
   platform::Sleep(silent < quiet ? quiet - silent : 0);
   platform::LineStatus queue;
-  if (link.ClearError(nullptr, &queue) && queue.inQueue > 0) {
-    (void)link.Purge(CSerialPort::kPurgeRxClear);  // best effort: the phase is left either way
+  if (m_port.ClearError(nullptr, &queue) && queue.inQueue > 0) {
+    (void)m_port.Purge(CSerialPort::kPurgeRxClear);  // best effort: the phase is left either way
     platform::Sleep(quiet);
   }
-  (void)link.Purge(CSerialPort::kPurgeRxClear | CSerialPort::kPurgeTxClear);  // as above
+  (void)m_port.Purge(CSerialPort::kPurgeRxClear | CSerialPort::kPurgeTxClear);  // as above
 }
 
 namespace {
@@ -427,7 +433,7 @@ bool CProgrammerLink::SendRamDataBinary(DWORD count) {
 }
 
 bool CSerialLinkTransport::SendRamData(const BYTE* data, DWORD count) {
-  if (!m_link.Write(data, count)) {
+  if (!m_port.Write(data, count)) {
     m_link.m_status = kStatusSendFailed;
     m_link.MarkDataPhaseOpen();
     return false;
@@ -437,49 +443,49 @@ bool CSerialLinkTransport::SendRamData(const BYTE* data, DWORD count) {
 }
 
 bool CUsbLinkTransport::SendRamData(const BYTE* data, DWORD count) {
-  CProgrammerLink& link = m_link;
   const bool sent = SendUsbChunks(
       data, count,
-      [&link](const BYTE* chunk, std::size_t size) {
-        if (!link.m_writeBuffer) return false;
-        std::memcpy(link.m_writeBuffer.get(), chunk, size);
-        return link.WritePipe(link.m_writeBuffer.get(), static_cast<DWORD>(size));
+      [this](const BYTE* chunk, std::size_t size) {
+        if (!m_writeBuffer) return false;
+        std::memcpy(m_writeBuffer.get(), chunk, size);
+        return WritePipe_(m_writeBuffer.get(), static_cast<DWORD>(size));
       },
-      [&link] { return link.WriteZeroLengthPacket(); });
+      [this] { return WritePipe_(nullptr, 0); });  // the zero-length packet
   if (!sent) {
-    link.CloseUsb();  // a failed data phase ends the exchange
-    link.m_status = kStatusSendFailed;
+    CloseExchange();  // a failed data phase ends the exchange
+    m_link.m_status = kStatusSendFailed;
     return false;
   }
   return true;
 }
 
-bool CProgrammerLink::ReceiveRamDataSerial(WORD* cells, DWORD count) {
+bool CSerialLinkTransport::ReceiveRamData(WORD* cells, DWORD count) {
+  DWORD& status = m_link.m_status;
   if (!cells) {
-    m_status = kStatusBadData;
+    status = kStatusBadData;
     return false;
   }
   for (DWORD i = 0; i < count; ++i) {
     BYTE b = 0;
-    if (!ReadSerialBytes(&b, 1)) {
-      (void)Purge(kPurgeRxClear);  // best effort: the read has failed already
+    if (!ReadBytes_(&b, 1)) {
+      (void)m_port.Purge(CSerialPort::kPurgeRxClear);  // best effort: the read has failed already
       std::fill(cells, cells + count + 1, WORD{0});
-      m_status = kStatusBadData;
+      status = kStatusBadData;
       return false;
     }
     cells[i] = b;
   }
   cells[count] = 0;
-  m_status = 0;
+  status = 0;
   return true;
 }
 
-bool CProgrammerLink::ReceiveRamDataUsb(WORD* cells, DWORD count) {
-  m_status = 0;
-  if (!ReadPipe(cells, count)) {
+bool CUsbLinkTransport::ReceiveRamData(WORD* cells, DWORD count) {
+  m_link.m_status = 0;
+  if (!ReadPipe_(cells, count)) {
     if (cells) std::fill(cells, cells + count + 1, WORD{0});
-    CloseUsb();  // a failed data phase ends the exchange
-    m_status = kStatusBadData;
+    CloseExchange();  // a failed data phase ends the exchange
+    m_link.m_status = kStatusBadData;
     return false;
   }
   return true;
@@ -489,15 +495,11 @@ DWORD CSerialLinkTransport::MaxRamRead() const { return ~DWORD{0}; }
 
 bool CSerialLinkTransport::StartRamRead(bool) {
   const BYTE ack = CProgrammerLink::kAck;
-  if (!m_link.Write(&ack, 1)) {
+  if (!m_port.Write(&ack, 1)) {
     m_link.m_status = kStatusSendFailed;
     return false;
   }
   return true;
-}
-
-bool CSerialLinkTransport::ReceiveRamData(WORD* cells, DWORD count) {
-  return m_link.ReceiveRamDataSerial(cells, count);
 }
 
 DWORD CUsbLinkTransport::MaxRamRead() const { return CProgrammerLink::kUsbReadBufferSize; }
@@ -505,10 +507,6 @@ DWORD CUsbLinkTransport::MaxRamRead() const { return CProgrammerLink::kUsbReadBu
 bool CUsbLinkTransport::StartRamRead(bool pause) {
   if (pause) platform::Sleep(kUsbPauseMs);
   return true;
-}
-
-bool CUsbLinkTransport::ReceiveRamData(WORD* cells, DWORD count) {
-  return m_link.ReceiveRamDataUsb(cells, count);
 }
 
 bool CProgrammerLink::EndRamWrite() {

@@ -25,9 +25,9 @@ CProgrammerLink::CProgrammerLink(ILinkHost& host)
     : CProgrammerLink(host, platform::MakeSerialLine()) {}
 
 CProgrammerLink::CProgrammerLink(ILinkHost& host, std::unique_ptr<platform::ISerialLine> line)
-    : CSerialPort(std::move(line)),
-      m_host(host),
-      m_sendBuffer(std::make_unique<BYTE[]>(kSendBufferSize)) {}
+    : m_host(host),
+      m_sendBuffer(std::make_unique<BYTE[]>(kSendBufferSize)),
+      m_serialTransport(*this, std::move(line)) {}
 
 CMcuDevice CProgrammerLink::Selected() const {
   const CMcuInfo& info = Info();
@@ -35,7 +35,7 @@ CMcuDevice CProgrammerLink::Selected() const {
 }
 
 CProgrammerLink::~CProgrammerLink() {
-  CloseUsb();
+  m_usbTransport.CloseExchange();
   m_sendBuffer.reset();
 }
 

@@ -2,9 +2,10 @@
 // The programmer link: every command to the KVZ-S2 programmer passes through
 // it. It lays out command frames of ASCII hexadecimal characters, hands them
 // to the transport of the active interface (link/LinkTransport.h: RS-232C
-// through the serial port it derives from, or USB through pipelink), checks
-// the reply frames and keeps the status word of the last command
-// (link/LinkStatus.h).
+// through the serial port that transport owns, or USB through pipelink),
+// checks the reply frames and keeps the status word of the last command
+// (link/LinkStatus.h). The link holds both transports; the document reaches
+// the serial port through Port().
 //
 // Command frame (host to programmer), upper-case hexadecimal:
 //   "(" LL CC P... SS ")"
@@ -43,11 +44,11 @@
 #include "link/LinkTransport.h"
 #include "link/SerialPort.h"
 #include "platform/Types.h"
-#include "usb/pipelink.h"
 
 class CMcuDevice;
+enum class InterfaceType;
 
-class CProgrammerLink : public CSerialPort {
+class CProgrammerLink {
  public:
   // Sizes the programmer's protocol works in.
   static constexpr std::size_t kTextSize = 310;          // last reply / last sent frame, with NUL
@@ -72,10 +73,13 @@ class CProgrammerLink : public CSerialPort {
   // which it keeps for its life: port closed, texts empty, counters 0, USB
   // closed, send buffer allocated.
   explicit CProgrammerLink(ILinkHost& host);
-  // The same over the given serial line (tests pass a fake).
+  // The same with its serial port over the given line (tests pass a fake).
   CProgrammerLink(ILinkHost& host, std::unique_ptr<platform::ISerialLine> line);
-  // Frees the buffers and closes the USB device; the port closes with the base.
-  ~CProgrammerLink() override;
+  CProgrammerLink(const CProgrammerLink&) = delete;
+  CProgrammerLink& operator=(const CProgrammerLink&) = delete;
+  // Frees the buffers and closes the USB device; the port closes with its
+  // transport.
+  ~CProgrammerLink();
 
   // ---- Frames and replies ----
 
@@ -125,7 +129,9 @@ class CProgrammerLink : public CSerialPort {
   // Stores the read constant as the reply time-out of the active interface;
   // the other values and the line's own time-outs are left alone. TRUE.
   bool SetTimeouts(DWORD readInterval, DWORD readMultiplier, DWORD readConstant,
-                   DWORD writeMultiplier, DWORD writeConstant) override;
+                   DWORD writeMultiplier, DWORD writeConstant);
+  // The reply time-out (ms) kept for the interface.
+  DWORD ReplyTimeout(InterfaceType type) const;
   // Sends `length` characters of the frame (all when longer than the frame)
   // over the active interface.
   bool SendFrame(const std::string& frame, std::size_t length = std::string::npos);
@@ -133,17 +139,6 @@ class CProgrammerLink : public CSerialPort {
   // on USB closes the device afterwards when asked; keeps it as the last
   // reply and checks it.
   bool ReceiveReply(std::string& reply, bool closeAfter);
-  bool ReceiveReplySerial(std::string& reply, char start, char end);
-  // Waits until the input queue holds `count` bytes, then reads them.
-  bool ReadSerialBytes(void* destination, DWORD count, DWORD* countRead = nullptr);
-  bool ReceiveReplyUsb(std::string& reply, char start, char end);
-  bool OpenUsb();
-  void CloseUsb();
-  bool WritePipe(const BYTE* bytes, DWORD count);
-  bool WriteZeroLengthPacket();
-  // Reads `count` bytes (at most 1025) into the read buffer and widens them
-  // into `cells`, followed by a cell of 0 (count + 1 cells).
-  bool ReadPipe(WORD* cells, DWORD count);
   bool SendRamDataHex(const std::string& hexText);
   bool SendRamDataBinary(DWORD count);
   // Brings the programmer out of a RAM write that broke off inside its data
@@ -156,24 +151,23 @@ class CProgrammerLink : public CSerialPort {
   void LeaveDataPhase();
   // Sets m_dataPhaseOpen and notes when.
   void MarkDataPhaseOpen();
-  // Before a frame goes out on RS-232C: a port whose line hung up is opened
-  // again on its device file at the line settings in force (ReopenLine), a
-  // data phase that broke off is left, and the programmer must answer a
-  // system-version read there. FALSE when the device file cannot be opened
-  // (0xB000) or the programmer does not answer (the status of that read),
-  // with the reason for the error text (SetLineFailureReason); the port
-  // stays lost, so the next frame tries again. TRUE at once otherwise.
-  bool RestoreLine();
-  bool ReceiveRamDataSerial(WORD* cells, DWORD count);
-  bool ReceiveRamDataUsb(WORD* cells, DWORD count);
   bool EndRamWrite();
   bool EndRamWriteChecked(DWORD expectedSum);
 
   // TRUE while the active interface (of the host's device information) is
   // USB.
   bool IsUsbActive() const;
-  // The transport of the active interface, chosen anew on every call.
+  // The transport of the active interface, chosen anew on every call. RAM
+  // data is read through it: StartRamRead, then ReceiveRamData.
   ILinkTransport& Transport();
+  // The RS-232C port (the serial transport's), whatever the interface: the
+  // document opens, sets up, closes and reads it here. Its PortErrorText
+  // also tells why the last open of the USB programmer failed.
+  CSerialPort& Port() { return m_serialTransport.Port(); }
+  const CSerialPort& Port() const { return m_serialTransport.Port(); }
+  // TRUE while the USB device is open (between the frame of an exchange and
+  // the reply that ends it).
+  bool IsUsbDeviceOpen() const { return m_usbTransport.IsDeviceOpen(); }
   // The host's live device information, read anew on every call, and its
   // selected device record.
   CMcuInfo& Info() const { return m_host.McuInfo(); }
@@ -701,18 +695,14 @@ class CProgrammerLink : public CSerialPort {
   // no byte for this long (tests of a faster emulator shorten it).
   static constexpr DWORD kProgrammerDataTimeoutMs = 10000;
   DWORD m_programmerDataTimeout = kProgrammerDataTimeoutMs;
-  bool m_checkingLine = false;  // RestoreLine's own exchange is under way
   std::unique_ptr<BYTE[]> m_sendBuffer;  // kSendBufferSize bytes of a sending data phase
   int m_lockStatus = 0;            // lock-bit state of the last block-set command
   int m_bpStatus = 0;              // protect-bit state of the last B.P. bit command
-  DWORD m_usbReplyTimeout = kDefaultReplyTimeout;  // ms, while the interface is USB
   DWORD m_expectedEcho = 0;        // characters 3 to 6 of the frame being sent, as a number
-  int m_usbSlot = -1;              // open USB device, -1 when closed
-  UUSBD_PIPE m_readPipe = UUSBD_INVALID_PIPE;   // programmer to host, while open
-  UUSBD_PIPE m_writePipe = UUSBD_INVALID_PIPE;  // host to programmer, while open
-  std::unique_ptr<BYTE[]> m_readBuffer;   // kUsbReadBufferSize bytes while the device is open
-  std::unique_ptr<BYTE[]> m_writeBuffer;  // kUsbWriteBufferSize bytes while the device is open
-  DWORD m_serialReplyTimeout = kDefaultReplyTimeout;  // ms, while the interface is RS-232C
-  CSerialLinkTransport m_serialTransport{*this};
+
+ private:
+  // Last: they work on the state above. The USB device closes before the
+  // port.
+  CSerialLinkTransport m_serialTransport;
   CUsbLinkTransport m_usbTransport{*this};
 };

@@ -97,6 +97,12 @@ bool CSerialPort::ReopenLine() {
   return true;
 }
 
+bool CSerialPort::TakeLineReopened() {
+  const bool reopened = m_lineReopened;
+  m_lineReopened = false;
+  return reopened;
+}
+
 bool CSerialPort::Write(const void* buffer, DWORD count, DWORD* written) {
   std::size_t done = 0;
   bool ok = m_line && (buffer || count == 0) && m_line->Write(buffer, count, done);

@@ -6,10 +6,10 @@
 // COM1=/dev/ttyUSB0), else /dev/ttyS<n-1>.
 //
 // The port keeps no buffers and no time-outs of its own: settings, time-outs
-// and error state belong to the line. Write, Read, GetState, SetState and
-// SetTimeouts are virtual, in this order after the destructor; the
-// programmer link replaces SetTimeouts, and callers reach these only through
-// the virtual table so that the replacement holds everywhere.
+// and error state belong to the line. The programmer link's RS-232C
+// transport owns one port (link/LinkTransport.h); the document opens,
+// closes and reads it through the link (CProgrammerLink::Port). The link's
+// reply time-out is its own: SetTimeouts here sets the line's time-outs.
 #include <memory>
 #include <string>
 
@@ -43,25 +43,25 @@ class CSerialPort {
   CSerialPort& operator=(const CSerialPort&) = delete;
 
   // Closes the port.
-  virtual ~CSerialPort();
+  ~CSerialPort();
 
   // Writes `count` bytes; `written` (may be null) receives the count that
   // went out. FALSE unless every byte was written.
-  virtual bool Write(const void* buffer, DWORD count, DWORD* written = nullptr);
+  bool Write(const void* buffer, DWORD count, DWORD* written = nullptr);
   // Sets the first byte of the buffer to 0, then reads up to `count` bytes
   // under the line's read time-outs; `read` (may be null) receives the count.
-  virtual bool Read(void* buffer, DWORD count, DWORD* read = nullptr);
+  bool Read(void* buffer, DWORD count, DWORD* read = nullptr);
   // Reads the line state into every non-null output; on failure sets every
   // non-null output to 0 and returns FALSE. A lost line reports the
   // settings in force.
-  virtual bool GetState(DWORD* baudRate, BYTE* byteSize, BYTE* parity, BYTE* stopBits);
+  bool GetState(DWORD* baudRate, BYTE* byteSize, BYTE* parity, BYTE* stopBits);
   // Replaces exactly these four settings (parity 0 none, 1 odd, 2 even,
   // 3 mark, 4 space; stop bits 0 one, 1 one and a half, 2 two). When the
   // line refuses, its error state is cleared and the result is FALSE.
-  virtual bool SetState(DWORD baudRate, BYTE byteSize, BYTE parity, BYTE stopBits);
+  bool SetState(DWORD baudRate, BYTE byteSize, BYTE parity, BYTE stopBits);
   // The line's time-outs in milliseconds (see platform::LineTimeouts).
-  virtual bool SetTimeouts(DWORD readInterval, DWORD readMultiplier, DWORD readConstant,
-                           DWORD writeMultiplier, DWORD writeConstant);
+  bool SetTimeouts(DWORD readInterval, DWORD readMultiplier, DWORD readConstant,
+                   DWORD writeMultiplier, DWORD writeConstant);
 
   // Opens COMn exclusively. Refuses n outside 1 to 9 (FALSE, nothing
   // changed). An open port is closed first. On failure the port is closed
@@ -92,6 +92,12 @@ class CSerialPort {
   // line is not lost. On failure the line stays lost and PortErrorText
   // says why.
   bool ReopenLine();
+  // TRUE once after ReopenLine brought a lost line back (the link then asks
+  // the programmer whether it answers there); FALSE until it does again.
+  bool TakeLineReopened();
+  // The line opened again is taken for lost once more (the programmer does
+  // not answer on it): the next ReopenLine opens its device file anew.
+  void MarkLineLost() { m_lineLost = true; }
   DWORD PortNumber() const { return m_portNumber; }
   // The device that COMn names (see above); "" for n outside 1 to 9.
   static std::string DevicePath(unsigned portNumber);
@@ -99,6 +105,10 @@ class CSerialPort {
   // system's words and naming the device ("/dev/ttyS0: No such file or
   // directory"); "" after an open that succeeded.
   const std::string& PortErrorText() const { return m_portError; }
+  // The link's USB transport puts the reason of its open here ("" after an
+  // open that succeeded), so that the one text tells why the last open
+  // failed, whichever interface it was.
+  void SetPortErrorText(const std::string& text) { m_portError = text; }
 
  private:
   bool Escape_(int function);
@@ -107,7 +117,6 @@ class CSerialPort {
   // under the same name for ReopenLine.
   void CloseIfHungUp_();
 
- protected:
   std::string m_portError;
   std::unique_ptr<platform::ISerialLine> m_line;  // the port "handle"; closed when not open
   DWORD m_portNumber = 0;                         // 1 to 9 while open, else 0
@@ -118,5 +127,5 @@ class CSerialPort {
   platform::LineTimeouts m_timeouts = platform::kDefaultLineTimeouts;
   bool m_dtr = false, m_rts = false;              // raised by EscapeFunction
   bool m_lineLost = false;  // closed after a hang-up and not opened again yet
-  bool m_lineReopened = false;  // opened again after a hang-up (the link checks it)
+  bool m_lineReopened = false;  // opened again after a hang-up (TakeLineReopened)
 };

@@ -96,10 +96,10 @@ bool CHexUpload::Flush_(bool force) {
 
 void CHexUpload::DrainSerial_() {
   for (int round = 0; round < kDrainMaxRounds; ++round) {
-    (void)m_link.Purge(CSerialPort::kPurgeRxClear);  // best effort: drains what it can
-    if (!m_link.WaitForInput(kDrainQuietMs)) break;
+    (void)m_link.Port().Purge(CSerialPort::kPurgeRxClear);  // best effort: drains what it can
+    if (!m_link.Port().WaitForInput(kDrainQuietMs)) break;
   }
-  (void)m_link.Purge(CSerialPort::kPurgeRxClear);  // as above
+  (void)m_link.Port().Purge(CSerialPort::kPurgeRxClear);  // as above
 }
 
 bool CHexUpload::Fail_() {
@@ -109,27 +109,20 @@ bool CHexUpload::Fail_() {
 
 // ---- Reading ----
 
-bool CHexUpload::SendAck_() {
-  const BYTE ack = CProgrammerLink::kAck;
-  if (m_link.Write(&ack, 1)) return true;
-  m_link.m_status = kStatusSendFailed;
-  return false;
+bool CHexUpload::ReadPiece_(WORD* cells, DWORD count) {
+  ILinkTransport& transport = m_link.Transport();
+  return transport.StartRamRead(false) && transport.ReceiveRamData(cells, count);
 }
 
-bool CHexUpload::FirstRecord_(DWORD& address, DWORD& done, DWORD length, DWORD offset,
-                              bool serial) {
+bool CHexUpload::FirstRecord_(DWORD& address, DWORD& done, DWORD length, DWORD offset) {
   const DWORD first = address % kRecordBytes ? kRecordBytes - address % kRecordBytes : 0;
   if (first == 0) return true;
   const DWORD m = first < length ? first : length;
   WORD cells[kRecordBytes + 1];
   std::string reply;
-  if (!m_link.BeginRamRead(address + offset, m, false)) return false;
-  if (serial) {
-    if (!SendAck_() || !m_link.ReceiveRamDataSerial(cells, m)) return false;
-  } else if (!m_link.ReceiveRamDataUsb(cells, m)) {
+  if (!m_link.BeginRamRead(address + offset, m, false) || !ReadPiece_(cells, m) ||
+      !m_link.ReceiveReply(reply, true))
     return false;
-  }
-  if (!m_link.ReceiveReply(reply, true)) return false;
   Record_(address, cells, m);
   address += m;
   done += m;
@@ -142,12 +135,12 @@ bool CHexUpload::ReadSerial_(DWORD start, DWORD length, DWORD offset) {
   std::vector<WORD> cells(kRecordBytes + 1);
   std::string reply;
   DWORD address = start, done = 0;
-  if (!FirstRecord_(address, done, length, offset, true)) return false;
+  if (!FirstRecord_(address, done, length, offset)) return false;
   if (done == length) return true;
   if (!m_link.BeginRamRead(address + offset, length - done, false)) return false;
   while (done < length) {
     const DWORD n = length - done < kRecordBytes ? length - done : kRecordBytes;
-    if (!SendAck_() || !m_link.ReceiveRamDataSerial(cells.data(), n)) return false;
+    if (!ReadPiece_(cells.data(), n)) return false;
     Record_(address, cells.data(), n);
     address += n;
     done += n;
@@ -168,7 +161,7 @@ bool CHexUpload::ReadUsb_(DWORD start, DWORD length, DWORD offset) {
   // Below 256 bytes: streamed for S records with the newer firmware.
   const bool streamedSmall = m_format == kMotorola && newer;
   DWORD address = start, done = 0;
-  if (!FirstRecord_(address, done, length, offset, false)) return false;
+  if (!FirstRecord_(address, done, length, offset)) return false;
   while (done < length) {
     const DWORD r = length - done;
     DWORD piece;
@@ -183,7 +176,7 @@ bool CHexUpload::ReadUsb_(DWORD start, DWORD length, DWORD offset) {
     if (!m_link.BeginRamRead(address + offset, piece, streamed)) return false;
     for (DWORD got = 0; got < piece;) {
       const DWORD n = piece - got < kUsbPiece ? piece - got : kUsbPiece;
-      if (!m_link.ReceiveRamDataUsb(cells.data(), n)) return false;
+      if (!ReadPiece_(cells.data(), n)) return false;
       Records_(address, cells.data(), n);
       address += n;
       got += n;

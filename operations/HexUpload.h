@@ -47,12 +47,13 @@ class CHexUpload : public CCancelableOperation {
   // One record of `count` bytes at file address `address`.
   void Record_(DWORD address, const WORD* cells, DWORD count);
   void Ends_();
-  // One acknowledge byte (RS-232C): the programmer sends the next bytes.
-  [[nodiscard]] bool SendAck_();
+  // The next `count` bytes of the read data phase into count + 1 cells,
+  // through the link's transport (on RS-232C after an acknowledge byte, at
+  // which the programmer sends them).
+  [[nodiscard]] bool ReadPiece_(WORD* cells, DWORD count);
   // The first record of a start that is not a multiple of 16, under a read
   // command of its own; FALSE on a failure or a cancel.
-  [[nodiscard]] bool FirstRecord_(DWORD& address, DWORD& done, DWORD length, DWORD offset,
-                                  bool serial);
+  [[nodiscard]] bool FirstRecord_(DWORD& address, DWORD& done, DWORD length, DWORD offset);
   [[nodiscard]] bool ReadSerial_(DWORD start, DWORD length, DWORD offset);
   [[nodiscard]] bool ReadUsb_(DWORD start, DWORD length, DWORD offset);
   // A piece of `count` cells into records from `address` on.

@@ -16,7 +16,7 @@ void CWinKVZDoc::LeaveDataPhase() {
 }
 
 std::string CWinKVZDoc::WithPortError(const std::string& message) const {
-  const std::string& detail = m_link.PortErrorText();
+  const std::string& detail = m_link.Port().PortErrorText();
   if (detail.empty() || message.find(detail) != std::string::npos) return message;
   return message + (!message.empty() && message.back() == '\n' ? " " : "\n ") + detail;
 }
@@ -26,7 +26,7 @@ void CWinKVZDoc::HandBackPort() {
   LeaveDataPhase();
   DWORD rate = 0;
   if (m_bPortOpen && m_mcuInfo.interfaceType == InterfaceType::kRs232c &&
-      m_link.GetState(&rate, nullptr, nullptr, nullptr) && rate != kHandBackRate)
+      m_link.Port().GetState(&rate, nullptr, nullptr, nullptr) && rate != kHandBackRate)
     (void)ChangeBaudRate(kHandBackRate);  // the port is closed whatever the rate
   ClosePort();
   m_link.m_status = status;

@@ -35,10 +35,12 @@ bool CWinKVZDoc::OpenPort(InterfaceType interfaceType) {
   m_mcuInfo.interfaceType = interfaceType;
   if (interfaceType == InterfaceType::kRs232c) {
     const int port = CurrentSettings.comPort;
-    if (port < 1 || port > 9 || !m_link.Open(static_cast<unsigned>(port))) return false;
-    if (!m_link.SetState(9600, 8, platform::kParityNone, platform::kStopBitsTwo) ||
-        !m_link.SetTimeouts(0, 0, 7000, 0, 0) || !m_link.EscapeFunction(CSerialPort::kSetDtr)) {
-      (void)m_link.Close();  // the failed setup is the result
+    CSerialPort& serial = m_link.Port();
+    if (port < 1 || port > 9 || !serial.Open(static_cast<unsigned>(port))) return false;
+    // The reply time-out is the link's; the line keeps its own time-outs.
+    if (!serial.SetState(9600, 8, platform::kParityNone, platform::kStopBitsTwo) ||
+        !m_link.SetTimeouts(0, 0, 7000, 0, 0) || !serial.EscapeFunction(CSerialPort::kSetDtr)) {
+      (void)serial.Close();  // the failed setup is the result
       return false;
     }
     m_mcuInfo.comPort = static_cast<BYTE>(port);
@@ -49,7 +51,7 @@ bool CWinKVZDoc::OpenPort(InterfaceType interfaceType) {
 
 void CWinKVZDoc::ClosePort() {
   if (m_bPortOpen && m_mcuInfo.interfaceType == InterfaceType::kRs232c) {
-    if (m_link.Close()) m_bPortOpen = false;
+    if (m_link.Port().Close()) m_bPortOpen = false;
     return;
   }
   m_bPortOpen = false;
@@ -57,8 +59,9 @@ void CWinKVZDoc::ClosePort() {
 
 bool CWinKVZDoc::GetCommState(DWORD* port, DWORD* baudRate, BYTE* byteSize, BYTE* parity,
                               BYTE* stopBits) {
-  if (port) *port = m_link.IsOpen() ? m_link.PortNumber() : 0;
-  return m_link.GetState(baudRate, byteSize, parity, stopBits);
+  CSerialPort& serial = m_link.Port();
+  if (port) *port = serial.IsOpen() ? serial.PortNumber() : 0;
+  return serial.GetState(baudRate, byteSize, parity, stopBits);
 }
 
 // ---- Log ----

@@ -61,7 +61,7 @@ class ScriptedBed : public ::testing::Test {
     host_.info.interfaceType = InterfaceType::kRs232c;
     host_.info.mcuUnitCode = 1;
     host_.info.tVddType = 1;  // the programmer outputs VDD: no measurement
-    ASSERT_TRUE(link_.Open(1));
+    ASSERT_TRUE(link_.Port().Open(1));
   }
 
   // The device under test, appended and selected.

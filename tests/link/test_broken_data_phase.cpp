@@ -72,7 +72,7 @@ TEST_P(BrokenDataPhase, TheNextCommandsReachTheProgrammer) {
   // The download stops at the failed block: no data follows.
   EXPECT_FALSE(emu.link.BeginRamWrite(0x2000, 0x800, true));
   EXPECT_TRUE(IsLineFailure(emu.link.m_status)) << std::hex << emu.link.m_status;
-  EXPECT_EQ(emu.link.m_usbSlot, -1);
+  EXPECT_FALSE(emu.link.IsUsbDeviceOpen());
 
   // A memory read, then a whole write, as a script goes on after it.
   WORD cells[4] = {};
@@ -81,7 +81,7 @@ TEST_P(BrokenDataPhase, TheNextCommandsReachTheProgrammer) {
   EXPECT_FALSE(emu.link.m_dataPhaseOpen);
   ASSERT_TRUE(WriteRam(0x2000, "0102030405")) << std::hex << emu.link.m_status;
   EXPECT_EQ(emu.programmer.ReadRam(0x2000, 5), (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(emu.link.m_usbSlot, -1);
+  EXPECT_FALSE(emu.link.IsUsbDeviceOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(

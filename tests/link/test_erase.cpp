@@ -54,7 +54,7 @@ class EraseWalks : public ::testing::Test {
  protected:
   void SetUp() override {
     host_.info.interfaceType = InterfaceType::kRs232c;
-    ASSERT_TRUE(link_.Open(1));
+    ASSERT_TRUE(link_.Port().Open(1));
     CMcuDevice device;
     device.deviceManualEntry = 1;  // no entry traffic around the walks
     device.eraseNormal.blockAlgorithm = 0x23;

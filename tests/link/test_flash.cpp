@@ -38,7 +38,7 @@ class FlashCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     host_.info.interfaceType = InterfaceType::kRs232c;
-    ASSERT_TRUE(link_.Open(1));
+    ASSERT_TRUE(link_.Port().Open(1));
     CMcuDevice device;
     device.readNormal.unit1Algorithm = 0x31;
     device.readNormal.unit4Algorithm = 0x34;

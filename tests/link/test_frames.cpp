@@ -40,13 +40,13 @@ class Frames : public ::testing::Test {
 };
 
 TEST_F(Frames, StartsClosedAndEmpty) {
-  EXPECT_FALSE(link_.IsOpen());
-  EXPECT_EQ(link_.PortNumber(), 0u);
+  EXPECT_FALSE(link_.Port().IsOpen());
+  EXPECT_EQ(link_.Port().PortNumber(), 0u);
   EXPECT_EQ(link_.m_status, 0u);
   EXPECT_EQ(link_.m_lastResult, 0u);
   EXPECT_EQ(link_.m_lockStatus, 0);
   EXPECT_EQ(link_.m_bpStatus, 0);
-  EXPECT_EQ(link_.m_usbSlot, -1);
+  EXPECT_FALSE(link_.IsUsbDeviceOpen());
   EXPECT_TRUE(link_.m_lastReply.empty());
   EXPECT_TRUE(link_.m_lastSentFrame.empty());
   EXPECT_NE(link_.SendBuffer(), nullptr);
@@ -206,15 +206,28 @@ TEST_F(Frames, TimeoutsGoToTheActiveInterface) {
   EXPECT_TRUE(link_.SetTimeouts(0, 0, 2000, 0, 0));
   host_.info.interfaceType = InterfaceType::kUsb;
   EXPECT_TRUE(link_.SetTimeouts(0, 0, 60000, 0, 0));
-  EXPECT_EQ(link_.m_serialReplyTimeout, 2000u);
-  EXPECT_EQ(link_.m_usbReplyTimeout, 60000u);
+  EXPECT_EQ(link_.ReplyTimeout(InterfaceType::kRs232c), 2000u);
+  EXPECT_EQ(link_.ReplyTimeout(InterfaceType::kUsb), 60000u);
 }
 
-TEST_F(Frames, TimeoutsReplaceThePortsThroughTheBase) {
-  CSerialPort& port = link_;
+TEST_F(Frames, ReplyTimeoutsAreTheLinksAndLeaveTheLinesOwn) {
+  auto* line = new test_support::FakeSerialLine;
+  CProgrammerLink link{host_, std::unique_ptr<platform::ISerialLine>(line)};
   host_.info.interfaceType = InterfaceType::kRs232c;
-  EXPECT_TRUE(port.SetTimeouts(0, 0, 7000, 0, 0));  // works on a closed port: nothing reaches the line
-  EXPECT_EQ(link_.m_serialReplyTimeout, 7000u);
+  // Works on a closed port: nothing reaches the line.
+  EXPECT_TRUE(link.SetTimeouts(0, 0, 7000, 0, 0));
+  EXPECT_EQ(link.ReplyTimeout(InterfaceType::kRs232c), 7000u);
+
+  // As the document opens the port: the line keeps the time-outs it opened with.
+  ASSERT_TRUE(link.Port().Open(1));
+  EXPECT_TRUE(link.SetTimeouts(0, 0, 5000, 0, 0));
+  EXPECT_EQ(link.ReplyTimeout(InterfaceType::kRs232c), 5000u);
+  EXPECT_EQ(line->Timeouts().readConstant, platform::kDefaultLineTimeouts.readConstant);
+  EXPECT_EQ(line->Timeouts().writeConstant, platform::kDefaultLineTimeouts.writeConstant);
+  // The port's own time-outs go to the line and leave the reply time-out.
+  EXPECT_TRUE(link.Port().SetTimeouts(0, 0, 250, 0, 0));
+  EXPECT_EQ(line->Timeouts().readConstant, 250u);
+  EXPECT_EQ(link.ReplyTimeout(InterfaceType::kRs232c), 5000u);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ class LineHangUp : public ::testing::Test {
     ASSERT_TRUE(link.ReadRamData(0x2000, 0x2004, cells)) << std::hex << link.m_status;
     EXPECT_EQ(cells[4], 5);
     DWORD rate = 0;
-    EXPECT_TRUE(link.GetState(&rate, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(link.Port().GetState(&rate, nullptr, nullptr, nullptr));
     EXPECT_EQ(rate, kLineRate);
     EXPECT_EQ(emu.programmer.LineRate(), kLineRate);
   }
@@ -122,11 +122,11 @@ TEST_F(LineHangUp, TheLineSpeedSwitchAtTheEndReachesTheProgrammer) {
   EXPECT_FALSE(emu.link.BeginRamWrite(0x1000, 0x800, true));
   // What the end of the run asks: the speed in force, then back to 9600.
   DWORD rate = 0;
-  EXPECT_TRUE(emu.link.GetState(&rate, nullptr, nullptr, nullptr));
+  EXPECT_TRUE(emu.link.Port().GetState(&rate, nullptr, nullptr, nullptr));
   EXPECT_EQ(rate, kLineRate);
   ASSERT_TRUE(emu.link.ChangeBaudRate(9600)) << std::hex << emu.link.m_status;
   EXPECT_EQ(emu.programmer.LineRate(), 9600u);
-  EXPECT_TRUE(emu.link.Close());
+  EXPECT_TRUE(emu.link.Port().Close());
 }
 
 }  // namespace
@@ -142,9 +142,9 @@ TEST_F(LineHangUp, TheLineIsLetGoAsSoonAsItHangsUp) {
     EXPECT_FALSE(std::string(fault).find("sub=00") != std::string::npos
                      ? emu.link.BeginRamWrite(0x1000, 0x800, true)
                      : emu.link.ReadRamData(0x1000, 0x100F, cells));
-    EXPECT_FALSE(emu.link.IsOpen());
-    EXPECT_TRUE(emu.link.IsLineLost());
+    EXPECT_FALSE(emu.link.Port().IsOpen());
+    EXPECT_TRUE(emu.link.Port().IsLineLost());
     ExpectTheNextCommandsWork();
-    EXPECT_TRUE(emu.link.IsOpen());
+    EXPECT_TRUE(emu.link.Port().IsOpen());
   }
 }

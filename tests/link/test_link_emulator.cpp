@@ -40,8 +40,8 @@ std::string InterfaceName(const ::testing::TestParamInfo<InterfaceType>& info) {
 
 // The port opened as the document opens it.
 bool OpenAsTheDocument(CProgrammerLink& link) {
-  return link.Open(1) && link.SetState(9600, 8, 0, 2) &&
-         link.EscapeFunction(CSerialPort::kSetDtr) && link.SetTimeouts(0, 0, 7000, 0, 0);
+  return link.Port().Open(1) && link.Port().SetState(9600, 8, 0, 2) &&
+         link.Port().EscapeFunction(CSerialPort::kSetDtr) && link.SetTimeouts(0, 0, 7000, 0, 0);
 }
 
 // One system-version read; the reply's data on success.
@@ -77,11 +77,11 @@ class LinkOnEmulator : public ::testing::TestWithParam<InterfaceType> {
     link_.SetTimeouts(0, 0, 5000, 0, 0);
     std::string reply;
     if (!link_.PacketBeginRamWrite(start, n) || !link_.ReceiveReply(reply, false)) {
-      link_.CloseUsb();
+      link_.Transport().CloseExchange();
       return false;
     }
     if (!link_.SendRamDataBinary(n)) {
-      link_.CloseUsb();
+      link_.Transport().CloseExchange();
       return false;
     }
     return link_.EndRamWriteChecked(SumOf(bytes));
@@ -93,18 +93,12 @@ class LinkOnEmulator : public ::testing::TestWithParam<InterfaceType> {
     link_.SetTimeouts(0, 0, 5000, 0, 0);
     std::string reply;
     if (!link_.PacketBeginRamRead(start, n) || !link_.ReceiveReply(reply, false)) {
-      link_.CloseUsb();
+      link_.Transport().CloseExchange();
       return false;
     }
-    bool read = false;
-    if (IsSerial()) {
-      const BYTE ack = CProgrammerLink::kAck;
-      read = link_.Write(&ack, 1) && link_.ReceiveRamDataSerial(cells.data(), n);
-    } else {
-      read = link_.ReceiveRamDataUsb(cells.data(), n);
-    }
-    if (!read) {
-      link_.CloseUsb();
+    ILinkTransport& transport = link_.Transport();  // on RS-232C the acknowledge byte first
+    if (!transport.StartRamRead(false) || !transport.ReceiveRamData(cells.data(), n)) {
+      transport.CloseExchange();
       return false;
     }
     return link_.ReceiveReply(reply, true);
@@ -137,7 +131,7 @@ TEST_P(LinkOnEmulator, ExchangesSucceed) {
   DWORD unit = 0;
   ASSERT_TRUE(link_.GetReplyField(11, 4, unit));
   EXPECT_EQ(unit, 0x0001u);
-  EXPECT_EQ(link_.m_usbSlot, -1);
+  EXPECT_FALSE(link_.IsUsbDeviceOpen());
 }
 
 TEST_P(LinkOnEmulator, FaultsMapToTheirStatusClasses) {
@@ -164,7 +158,7 @@ TEST_P(LinkOnEmulator, FaultsMapToTheirStatusClasses) {
     programmer_.AddFault(fault);
     EXPECT_FALSE(ReadSystemVersion(link_, 300));
     EXPECT_EQ(link_.m_status, IsSerial() ? c.serial : c.usb);
-    EXPECT_EQ(link_.m_usbSlot, -1);
+    EXPECT_FALSE(link_.IsUsbDeviceOpen());
     programmer_.ClearFaults();
     EXPECT_TRUE(ReadSystemVersion(link_)) << "the next exchange " << std::hex << link_.m_status;
   }
@@ -185,7 +179,7 @@ TEST_P(LinkOnEmulator, RamDataPhasesRoundTrip) {
     const DWORD start = 0x1000 + static_cast<DWORD>(n);
     ASSERT_TRUE(WriteRam(start, bytes)) << std::hex << link_.m_status;
     EXPECT_EQ(programmer_.ReadRam(start, static_cast<std::uint32_t>(n)), bytes);
-    EXPECT_EQ(link_.m_usbSlot, -1);
+    EXPECT_FALSE(link_.IsUsbDeviceOpen());
 
     const std::vector<BYTE> other = Pattern(n, 99);
     ASSERT_TRUE(programmer_.WriteRam(start, other));
@@ -194,7 +188,7 @@ TEST_P(LinkOnEmulator, RamDataPhasesRoundTrip) {
     EXPECT_EQ(std::vector<WORD>(other.begin(), other.end()),
               std::vector<WORD>(cells.begin(), cells.end() - 1));
     EXPECT_EQ(cells.back(), 0);
-    EXPECT_EQ(link_.m_usbSlot, -1);
+    EXPECT_FALSE(link_.IsUsbDeviceOpen());
   }
 }
 
@@ -205,7 +199,7 @@ TEST_P(LinkOnEmulator, WrongClosingSumFailsTheWrite) {
   programmer_.AddFault(fault);  // a closing reply without the sum
   EXPECT_FALSE(WriteRam(0, Pattern(16, 1)));
   EXPECT_EQ(link_.m_status, kStatusBadLength);
-  EXPECT_EQ(link_.m_usbSlot, -1);
+  EXPECT_FALSE(link_.IsUsbDeviceOpen());
 }
 
 // ---- The program ----
@@ -303,7 +297,7 @@ TEST(LinkOnEmulatorProgram, ExchangesOverItsUsbStandIn) {
     link.SetTimeouts(0, 0, 7000, 0, 0);
     ASSERT_TRUE(ReadSystemVersion(link)) << std::hex << link.m_status;
     EXPECT_EQ(link.m_lastReply.substr(11, 6), "010016");
-    EXPECT_EQ(link.m_usbSlot, -1);  // closed after the exchange
+    EXPECT_FALSE(link.IsUsbDeviceOpen());  // closed after the exchange
   }
   EXPECT_EQ(program.Stop(), 0);
 }

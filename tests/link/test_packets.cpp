@@ -17,7 +17,7 @@ class Packets : public ::testing::Test {
  protected:
   void SetUp() override {
     host_.info.interfaceType = InterfaceType::kRs232c;
-    ASSERT_TRUE(link_.Open(1));
+    ASSERT_TRUE(link_.Port().Open(1));
   }
   // The parameter text of the one frame written: between the command code
   // and the checksum.

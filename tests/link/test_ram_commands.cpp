@@ -152,7 +152,7 @@ TEST_P(RamCommands, ReadsFillTheCellsOfTheirCount) {
   std::vector<WORD> cells(8 + 2, kGuard);  // n + 1 cells and a guard
   ASSERT_TRUE(link_.ReadRamData(kAt, kAt + 7, cells.data())) << std::hex << link_.m_status;
   EXPECT_EQ(cells, (std::vector<WORD>{0, 1, 2, 3, 4, 5, 6, 7, 0, kGuard}));
-  EXPECT_EQ(link_.m_usbSlot, -1);
+  EXPECT_FALSE(link_.IsUsbDeviceOpen());
 
   host_.info.offsetDumpView = 1;
   host_.info.ramOffsetDiff1 = static_cast<int>(kAt);
@@ -211,13 +211,12 @@ TEST_P(RamCommands, BulkWriteAndStreamedRead) {
   ASSERT_TRUE(link_.SendRamDataBinary(600));
   ASSERT_TRUE(link_.EndRamWriteChecked(sum)) << std::hex << link_.m_status;
   EXPECT_EQ(Ram(0x2000, 600), bytes);
-  EXPECT_EQ(link_.m_usbSlot, -1);
+  EXPECT_FALSE(link_.IsUsbDeviceOpen());
 
   ASSERT_TRUE(link_.BeginRamRead(0x2000, 16, true));  // no reply to wait for
   EXPECT_EQ(link_.m_status, 0u);
   std::vector<WORD> cells(17);
-  ASSERT_TRUE(emu_.IsSerial() ? link_.ReceiveRamDataSerial(cells.data(), 16)
-                              : link_.ReceiveRamDataUsb(cells.data(), 16));
+  ASSERT_TRUE(link_.Transport().ReceiveRamData(cells.data(), 16));
   std::string reply;
   ASSERT_TRUE(link_.ReceiveReply(reply, true));
   EXPECT_EQ(std::vector<WORD>(cells.begin(), cells.end() - 1),
@@ -242,7 +241,7 @@ TEST_P(RamCommands, FirmwareProgramTakesTheVersionFromRam) {
   link_.SetTimeouts(0, 0, 200, 0, 0);
   EXPECT_FALSE(link_.FirmwareProgram(1));
   EXPECT_GE(link_.m_status, kStatusFirstError);
-  EXPECT_EQ(link_.m_usbSlot, -1);
+  EXPECT_FALSE(link_.IsUsbDeviceOpen());
   EXPECT_TRUE(Contains(theLogMessage.text, ">F/W Program : "));
   EXPECT_TRUE(Contains(theLogMessage.text, " Mode : SYSTEM\n"));
 }

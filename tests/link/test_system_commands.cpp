@@ -45,7 +45,7 @@ class SystemCommandsOnALine : public ::testing::Test {
  protected:
   void SetUp() override {
     host_.info.interfaceType = InterfaceType::kRs232c;
-    ASSERT_TRUE(link_.Open(1));
+    ASSERT_TRUE(link_.Port().Open(1));
     line_->onWrite = [this](const std::string&) { writtenAt_ = platform::TickCount(); };
     theLogMessage.text = "text of an earlier command";
   }
@@ -107,7 +107,7 @@ TEST_F(SystemCommandsOnALine, SendTheirParameters) {
     EXPECT_TRUE(c.command(link_)) << std::hex << link_.m_status;
     EXPECT_EQ(line_->Written().substr(3, 2), "10");
     EXPECT_EQ(Parameters(), c.parameters);
-    EXPECT_EQ(link_.m_serialReplyTimeout, c.timeout);
+    EXPECT_EQ(link_.ReplyTimeout(InterfaceType::kRs232c), c.timeout);
   }
   EXPECT_EQ(unit, 0x0102);
   EXPECT_EQ(ramId, 0x01);
@@ -148,7 +148,7 @@ TEST_F(SystemCommandsOnALine, LineSpeedChangeSwitchesThePortAfterItsWait) {
   line_->AnswerNextWrite(Reply(0x10, 0x01, 0));
   ASSERT_TRUE(link_.ChangeBaudRate(115200)) << std::hex << link_.m_status;
   EXPECT_EQ(Parameters(), "0104");
-  EXPECT_EQ(link_.m_serialReplyTimeout, 2000u);
+  EXPECT_EQ(link_.ReplyTimeout(InterfaceType::kRs232c), 2000u);
   EXPECT_GE(line_->settingsAt - writtenAt_, CProgrammerLink::kLineSwitchWaitMs);
   const auto& events = line_->Events();
   const auto write = std::find_if(events.begin(), events.end(),
@@ -286,7 +286,7 @@ class SystemCommandsOnTheEmulator : public ::testing::Test {
 TEST_F(SystemCommandsOnTheEmulator, LineSpeedChangesOnBothEnds) {
   ASSERT_TRUE(link_.ChangeBaudRate(115200)) << std::hex << link_.m_status;
   DWORD rate = 0;
-  ASSERT_TRUE(link_.GetState(&rate, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(link_.Port().GetState(&rate, nullptr, nullptr, nullptr));
   EXPECT_EQ(rate, 115200u);
   EXPECT_EQ(emu_.programmer.LineRate(), 115200u);
   EXPECT_TRUE(link_.ReadVersions()) << "at the new speed " << std::hex << link_.m_status;

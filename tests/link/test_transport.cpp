@@ -36,7 +36,7 @@ class SerialTransport : public ::testing::Test {
  protected:
   void SetUp() override {
     host_.info.interfaceType = InterfaceType::kRs232c;
-    ASSERT_TRUE(link_.Open(1));
+    ASSERT_TRUE(link_.Port().Open(1));
     link_.SetTimeouts(0, 0, 1000, 0, 0);
   }
   bool Exchange() {
@@ -90,7 +90,7 @@ TEST_F(SerialTransport, ReplyFailuresSetTheirStatusAndPurge) {
     EXPECT_TRUE(Purged());
     EXPECT_EQ(line_->Pending(), 0u);
     clock_.Advance(5000);  // whatever was still to come has come and gone
-    EXPECT_TRUE(link_.Purge(CSerialPort::kPurgeRxClear));
+    EXPECT_TRUE(link_.Port().Purge(CSerialPort::kPurgeRxClear));
   }
 }
 
@@ -120,11 +120,11 @@ TEST_F(SerialTransport, DataPhases) {
 
   line_->Deliver(std::string("\x10\x00\xFE", 3));
   WORD cells[4] = {9, 9, 9, 9};
-  ASSERT_TRUE(link_.ReceiveRamDataSerial(cells, 3));
+  ASSERT_TRUE(link_.Transport().ReceiveRamData(cells, 3));
   EXPECT_EQ(std::vector<WORD>(cells, cells + 4), (std::vector<WORD>{0x10, 0, 0xFE, 0}));
 
   line_->Deliver(std::string("\x10\x11", 2));
-  EXPECT_FALSE(link_.ReceiveRamDataSerial(cells, 3));
+  EXPECT_FALSE(link_.Transport().ReceiveRamData(cells, 3));
   EXPECT_EQ(link_.m_status, kStatusBadData);
   EXPECT_EQ(std::vector<WORD>(cells, cells + 4), (std::vector<WORD>(4, 0)));
 }
@@ -205,7 +205,7 @@ class UsbTransport : public ::testing::Test {
     return link_.PacketReadSystemVersion() && link_.ReceiveReply(reply, true);
   }
   void ExpectClosed() {
-    EXPECT_EQ(link_.m_usbSlot, -1);
+    EXPECT_FALSE(link_.IsUsbDeviceOpen());
     EXPECT_EQ(seam_.OpenHandleCount(), 0u);
   }
 
@@ -259,16 +259,16 @@ TEST_F(UsbTransport, FailuresLeaveNoSlotOpen) {
     usb::ScopedSeam scoped(&seam);
     EXPECT_FALSE(Exchange());
     EXPECT_EQ(link_.m_status, c.status);
-    EXPECT_EQ(link_.m_usbSlot, -1);
+    EXPECT_FALSE(link_.IsUsbDeviceOpen());
     EXPECT_EQ(seam.OpenHandleCount(), 0u);
   }
 }
 
 TEST_F(UsbTransport, OpeningAgainClosesTheSlotStillOpen) {
-  ASSERT_TRUE(link_.OpenUsb());
-  ASSERT_TRUE(link_.OpenUsb());
+  ASSERT_TRUE(link_.Transport().OpenExchange());
+  ASSERT_TRUE(link_.Transport().OpenExchange());
   EXPECT_EQ(seam_.OpenHandleCount(), 3u);  // one device and its two pipes
-  link_.CloseUsb();
+  link_.Transport().CloseExchange();
   ExpectClosed();
 }
 
@@ -284,7 +284,7 @@ TEST_F(UsbTransport, DataPhaseChunks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
     for (DWORD i = 0; i < c.n; ++i) link_.SendBuffer()[i] = static_cast<BYTE>(i * 7);
-    ASSERT_TRUE(link_.OpenUsb());
+    ASSERT_TRUE(link_.Transport().OpenExchange());
     seam_.calls.clear();
     link_.m_status = 0x42;
     ASSERT_TRUE(link_.SendRamDataBinary(c.n));
@@ -294,39 +294,40 @@ TEST_F(UsbTransport, DataPhaseChunks) {
     for (const SeamCall& w : seam_.CallsOf(SeamCall::Kind::kWritePipe))
       sent.insert(sent.end(), w.input.begin(), w.input.end());
     EXPECT_TRUE(std::equal(sent.begin(), sent.end(), link_.SendBuffer()));
-    link_.CloseUsb();
+    link_.Transport().CloseExchange();
   }
 }
 
 TEST_F(UsbTransport, ShortPipeTransfersAreErrorsAndEndTheExchange) {
-  ASSERT_TRUE(link_.OpenUsb());
+  ASSERT_TRUE(link_.Transport().OpenExchange());
   seam_.writeMoves = 63;
   EXPECT_FALSE(link_.SendRamDataHex(std::string(128, '1')));
   EXPECT_EQ(link_.m_status, kStatusSendFailed);
   ExpectClosed();
   seam_.writeMoves.reset();
 
-  ASSERT_TRUE(link_.OpenUsb());
+  ASSERT_TRUE(link_.Transport().OpenExchange());
   WORD cells[17];
   std::fill(std::begin(cells), std::end(cells), WORD{9});
   seam_.pipeReads = {std::vector<BYTE>(10, 0xAA)};
-  EXPECT_FALSE(link_.ReceiveRamDataUsb(cells, 16));
+  EXPECT_FALSE(link_.Transport().ReceiveRamData(cells, 16));
   EXPECT_EQ(link_.m_status, kStatusBadData);
   EXPECT_TRUE(std::all_of(std::begin(cells), std::end(cells), [](WORD w) { return w == 0; }));
   ExpectClosed();
 
-  ASSERT_TRUE(link_.OpenUsb());
+  ASSERT_TRUE(link_.Transport().OpenExchange());
   seam_.pipeReads = {std::vector<BYTE>(16, 0xAA)};
-  ASSERT_TRUE(link_.ReceiveRamDataUsb(cells, 16));
+  ASSERT_TRUE(link_.Transport().ReceiveRamData(cells, 16));
   EXPECT_EQ(cells[15], 0xAA);
   EXPECT_EQ(cells[16], 0);
-  link_.CloseUsb();
+  link_.Transport().CloseExchange();
 }
 
 TEST_F(UsbTransport, ReadLongerThanTheReadBufferIsRefusedUnread) {
-  ASSERT_TRUE(link_.OpenUsb());
+  ASSERT_TRUE(link_.Transport().OpenExchange());
   std::vector<WORD> cells(CProgrammerLink::kUsbReadBufferSize + 2);
-  EXPECT_FALSE(link_.ReceiveRamDataUsb(cells.data(), CProgrammerLink::kUsbReadBufferSize + 1));
+  EXPECT_FALSE(
+      link_.Transport().ReceiveRamData(cells.data(), CProgrammerLink::kUsbReadBufferSize + 1));
   EXPECT_EQ(link_.m_status, kStatusBadData);
   EXPECT_TRUE(seam_.CallsOf(SeamCall::Kind::kReadPipe).empty());
   ExpectClosed();
@@ -343,16 +344,27 @@ TEST_F(UsbTransport, FailedFirstReplyClosesEvenWhenTheDataPhaseWasToFollow) {
   seam_.packets = {Reply(0x32, 0x01, 0)};
   ASSERT_TRUE(link_.PacketBeginRamRead(0, 16));
   EXPECT_TRUE(link_.ReceiveReply(reply, false));
-  EXPECT_NE(link_.m_usbSlot, -1);  // open for the data phase
-  link_.CloseUsb();
+  EXPECT_TRUE(link_.IsUsbDeviceOpen());  // open for the data phase
+  link_.Transport().CloseExchange();
+}
+
+TEST_F(UsbTransport, ADeviceLeftOpenForItsDataPhaseClosesWithTheLink) {
+  {
+    CProgrammerLink link{host_, std::make_unique<FakeSerialLine>()};
+    seam_.packets = {Reply(0x32, 0x01, 0)};
+    ASSERT_TRUE(link.BeginRamRead(0, 16, false)) << std::hex << link.m_status;
+    EXPECT_TRUE(link.IsUsbDeviceOpen());
+    EXPECT_EQ(seam_.OpenHandleCount(), 3u);  // the device and its two pipes
+  }
+  EXPECT_EQ(seam_.OpenHandleCount(), 0u);
 }
 
 TEST_F(UsbTransport, InterfaceIsReadOnEveryCall) {
   link_.SetTimeouts(0, 0, 30000, 0, 0);
   host_.info.interfaceType = InterfaceType::kRs232c;
   link_.SetTimeouts(0, 0, 2000, 0, 0);
-  EXPECT_EQ(link_.m_usbReplyTimeout, 30000u);
-  EXPECT_EQ(link_.m_serialReplyTimeout, 2000u);
+  EXPECT_EQ(link_.ReplyTimeout(InterfaceType::kUsb), 30000u);
+  EXPECT_EQ(link_.ReplyTimeout(InterfaceType::kRs232c), 2000u);
   EXPECT_FALSE(link_.PacketStatusRead());  // serial port not open
   EXPECT_EQ(link_.m_status, kStatusSendFailed);
   EXPECT_TRUE(seam_.calls.empty());

@@ -169,7 +169,7 @@ TEST_P(Transfer, AFailedOrCancelledUploadKeepsTheOldFile) {
   EXPECT_EQ(ReadBytes(path), "old contents\r\n");
   EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"old.hex"});
   emu.programmer.ClearFaults();
-  (void)emu.link.Purge(CSerialPort::kPurgeRxClear);  // FALSE over USB: no port is open
+  (void)emu.link.Port().Purge(CSerialPort::kPurgeRxClear);  // FALSE over USB: no port is open
 
   // Cancel pressed after the second piece.
   test_support::FakeDocumentUi ui;
@@ -206,7 +206,7 @@ TEST_P(Transfer, ALongUploadLetsTheWindowRunAndCancelHolds) {
   EXPECT_EQ(ui.jobs[0]->eventRuns, 1);
   EXPECT_EQ(ui.jobs[0]->closedAgain, 0);
   EXPECT_EQ(ReadBytes(path), "old\r\n");
-  (void)emu.link.Purge(CSerialPort::kPurgeRxClear);  // FALSE over USB: no port is open
+  (void)emu.link.Port().Purge(CSerialPort::kPurgeRxClear);  // FALSE over USB: no port is open
   // Without a Cancel the events run all through and the file is made.
   test_support::FakeDocumentUi quiet;
   ASSERT_TRUE(Upload(path, 0x0, 0x1FFFF, 0, CHexUpload::kMotorola, &quiet)) << theLogMessage.text;

@@ -48,8 +48,8 @@ class EmulatorLink {
     host.info.ramEnd = host.info.ramDataEnd = static_cast<DWORD>(ramSize - 1);
   }
   ~EmulatorLink() {
-    link.CloseUsb();
-    (void)link.Close();  // FALSE when it was not open
+    link.Transport().CloseExchange();
+    (void)link.Port().Close();  // FALSE when it was not open
     pty.Stop();
     socket.Stop();
   }
@@ -68,8 +68,8 @@ class EmulatorLink {
     }
     if (!pty.Start(error)) return false;
     com1_ = std::make_unique<platform_test::ScopedEnv>("WINKVZ2_COM1", portPath_.c_str());
-    if (!link.Open(1) || !link.SetState(9600, 8, 0, 2)) return false;
-    (void)link.EscapeFunction(CSerialPort::kSetDtr);  // best effort: a pseudo-terminal has no DTR
+    if (!link.Port().Open(1) || !link.Port().SetState(9600, 8, 0, 2)) return false;
+    (void)link.Port().EscapeFunction(CSerialPort::kSetDtr);  // best effort: a pseudo-terminal has no DTR
     return link.SetTimeouts(0, 0, 7000, 0, 0);
   }
 

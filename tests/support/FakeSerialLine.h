@@ -13,7 +13,7 @@
 //   auto line = std::make_unique<test_support::FakeSerialLine>();
 //   auto* fake = line.get();
 //   CProgrammerLink link(host, std::move(line));
-//   link.Open(1);
+//   link.Port().Open(1);
 //   fake->AnswerNextWrite("[05108C00005F]");          // reply to the next frame
 //   fake->AnswerNextWrite({{"[05", 0}, {"108C00005F]", 1500}});  // in pieces
 #include <cstddef>

@@ -9,7 +9,7 @@
 //   FakeLinkHost host;  host.info.interfaceType = InterfaceType::kRs232c;
 //   auto* line = new FakeSerialLine;
 //   CProgrammerLink link{host, std::unique_ptr<platform::ISerialLine>(line)};
-//   link.Open(1);
+//   link.Port().Open(1);
 //   test_support::ScriptedProgrammer programmer(*line);
 //   programmer.answer = [](const SentFrame& f) { return Answer{0x5301}; };
 #include <functional>
