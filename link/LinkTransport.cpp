@@ -53,6 +53,9 @@ bool CProgrammerLink::IsUsbActive() const { return Info().interfaceType == Inter
 
 ILinkTransport& CProgrammerLink::Transport() {
   if (IsUsbActive()) return m_usbTransport;
+  // A USB device still open after a switch to RS-232C belongs to no
+  // exchange any more.
+  if (m_usbTransport.IsDeviceOpen()) m_usbTransport.CloseExchange();
   return m_serialTransport;
 }
 
@@ -86,7 +89,7 @@ bool CProgrammerLink::SendFrame(const std::string& frame, std::size_t length) {
 bool CProgrammerLink::ReceiveReply(std::string& reply, bool closeAfter) {
   ILinkTransport& transport = Transport();
   bool received = false;
-  transport.ReceiveReply(reply, kReplyStart, kReplyEnd);
+  (void)transport.ReceiveReply(reply, kReplyStart, kReplyEnd);  // the status word carries it
   if (closeAfter) transport.CloseExchange();
   if (!IsStatusSuccess(m_status)) {
     reply.clear();

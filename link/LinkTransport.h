@@ -26,24 +26,24 @@ class ILinkTransport {
   virtual void SetReplyTimeout(DWORD milliseconds) = 0;
   // Makes the line or device ready for a frame. FALSE with the status word
   // set when it cannot be.
-  virtual bool OpenExchange() = 0;
+  [[nodiscard]] virtual bool OpenExchange() = 0;
   // Ends the exchange (the device is closed; nothing on a line).
   virtual void CloseExchange() = 0;
   // Sends n characters of a frame. FALSE when they did not go out.
-  virtual bool SendFrame(const char* frame, std::size_t n) = 0;
+  [[nodiscard]] virtual bool SendFrame(const char* frame, std::size_t n) = 0;
   // Receives one reply from `start` to `end`; the status word tells how.
-  virtual bool ReceiveReply(std::string& reply, char start, char end) = 0;
+  [[nodiscard]] virtual bool ReceiveReply(std::string& reply, char start, char end) = 0;
   // Sends the data phase of a RAM write; sets the status word.
-  virtual bool SendRamData(const BYTE* data, DWORD count) = 0;
+  [[nodiscard]] virtual bool SendRamData(const BYTE* data, DWORD count) = 0;
   // The most bytes one read data phase carries.
   virtual DWORD MaxRamRead() const = 0;
   // Starts the data phase of a RAM read whose reply came, or the next piece
   // of it (on the line the acknowledge byte; the pause is the one a USB
   // device wants when asked).
-  virtual bool StartRamRead(bool pause) = 0;
+  [[nodiscard]] virtual bool StartRamRead(bool pause) = 0;
   // Receives `count` bytes of a RAM read into count + 1 cells (the bytes and
   // a closing 0); all cells 0 on failure.
-  virtual bool ReceiveRamData(WORD* cells, DWORD count) = 0;
+  [[nodiscard]] virtual bool ReceiveRamData(WORD* cells, DWORD count) = 0;
   // Leaves a data phase that broke off (m_dataPhaseOpen is set).
   virtual void LeaveDataPhase() = 0;
 };
@@ -56,14 +56,14 @@ class CSerialLinkTransport final : public ILinkTransport {
   // The port over `line`, closed.
   CSerialLinkTransport(CProgrammerLink& link, std::unique_ptr<platform::ISerialLine> line);
   void SetReplyTimeout(DWORD milliseconds) override { m_replyTimeout = milliseconds; }
-  bool OpenExchange() override;
+  [[nodiscard]] bool OpenExchange() override;
   void CloseExchange() override {}
-  bool SendFrame(const char* frame, std::size_t n) override;
-  bool ReceiveReply(std::string& reply, char start, char end) override;
-  bool SendRamData(const BYTE* data, DWORD count) override;
+  [[nodiscard]] bool SendFrame(const char* frame, std::size_t n) override;
+  [[nodiscard]] bool ReceiveReply(std::string& reply, char start, char end) override;
+  [[nodiscard]] bool SendRamData(const BYTE* data, DWORD count) override;
   DWORD MaxRamRead() const override;
-  bool StartRamRead(bool pause) override;
-  bool ReceiveRamData(WORD* cells, DWORD count) override;
+  [[nodiscard]] bool StartRamRead(bool pause) override;
+  [[nodiscard]] bool ReceiveRamData(WORD* cells, DWORD count) override;
   void LeaveDataPhase() override;
 
   CSerialPort& Port() { return m_port; }
@@ -100,14 +100,14 @@ class CUsbLinkTransport final : public ILinkTransport {
   CUsbLinkTransport& operator=(const CUsbLinkTransport&) = delete;
 
   void SetReplyTimeout(DWORD milliseconds) override { m_replyTimeout = milliseconds; }
-  bool OpenExchange() override;
+  [[nodiscard]] bool OpenExchange() override;
   void CloseExchange() override;
-  bool SendFrame(const char* frame, std::size_t n) override;
-  bool ReceiveReply(std::string& reply, char start, char end) override;
-  bool SendRamData(const BYTE* data, DWORD count) override;
+  [[nodiscard]] bool SendFrame(const char* frame, std::size_t n) override;
+  [[nodiscard]] bool ReceiveReply(std::string& reply, char start, char end) override;
+  [[nodiscard]] bool SendRamData(const BYTE* data, DWORD count) override;
   DWORD MaxRamRead() const override;
-  bool StartRamRead(bool pause) override;
-  bool ReceiveRamData(WORD* cells, DWORD count) override;
+  [[nodiscard]] bool StartRamRead(bool pause) override;
+  [[nodiscard]] bool ReceiveRamData(WORD* cells, DWORD count) override;
   void LeaveDataPhase() override;
 
   DWORD ReplyTimeout() const { return m_replyTimeout; }

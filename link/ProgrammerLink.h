@@ -134,13 +134,13 @@ class CProgrammerLink {
   DWORD ReplyTimeout(InterfaceType type) const;
   // Sends `length` characters of the frame (all when longer than the frame)
   // over the active interface.
-  bool SendFrame(const std::string& frame, std::size_t length = std::string::npos);
+  [[nodiscard]] bool SendFrame(const std::string& frame, std::size_t length = std::string::npos);
   // Receives one reply (at most 300 characters) over the active interface;
   // on USB closes the device afterwards when asked; keeps it as the last
   // reply and checks it.
-  bool ReceiveReply(std::string& reply, bool closeAfter);
-  bool SendRamDataHex(const std::string& hexText);
-  bool SendRamDataBinary(DWORD count);
+  [[nodiscard]] bool ReceiveReply(std::string& reply, bool closeAfter);
+  [[nodiscard]] bool SendRamDataHex(const std::string& hexText);
+  [[nodiscard]] bool SendRamDataBinary(DWORD count);
   // Brings the programmer out of a RAM write that broke off inside its data
   // phase (m_dataPhaseOpen): on RS-232C the line stays silent until the
   // programmer has surely given the phase up (its data time-out and a
@@ -151,14 +151,15 @@ class CProgrammerLink {
   void LeaveDataPhase();
   // Sets m_dataPhaseOpen and notes when.
   void MarkDataPhaseOpen();
-  bool EndRamWrite();
-  bool EndRamWriteChecked(DWORD expectedSum);
+  [[nodiscard]] bool EndRamWrite();
+  [[nodiscard]] bool EndRamWriteChecked(DWORD expectedSum);
 
   // TRUE while the active interface (of the host's device information) is
   // USB.
-  bool IsUsbActive() const;
-  // The transport of the active interface, chosen anew on every call. RAM
-  // data is read through it: StartRamRead, then ReceiveRamData.
+  [[nodiscard]] bool IsUsbActive() const;
+  // The transport of the active interface, chosen anew on every call (a
+  // USB device left open is closed when RS-232C is chosen). RAM data is
+  // read through it: StartRamRead, then ReceiveRamData.
   ILinkTransport& Transport();
   // The RS-232C port (the serial transport's), whatever the interface: the
   // document opens, sets up, closes and reads it here. Its PortErrorText

@@ -47,18 +47,18 @@ class CSerialPort {
 
   // Writes `count` bytes; `written` (may be null) receives the count that
   // went out. FALSE unless every byte was written.
-  bool Write(const void* buffer, DWORD count, DWORD* written = nullptr);
+  [[nodiscard]] bool Write(const void* buffer, DWORD count, DWORD* written = nullptr);
   // Sets the first byte of the buffer to 0, then reads up to `count` bytes
   // under the line's read time-outs; `read` (may be null) receives the count.
-  bool Read(void* buffer, DWORD count, DWORD* read = nullptr);
+  [[nodiscard]] bool Read(void* buffer, DWORD count, DWORD* read = nullptr);
   // Reads the line state into every non-null output; on failure sets every
   // non-null output to 0 and returns FALSE. A lost line reports the
   // settings in force.
-  bool GetState(DWORD* baudRate, BYTE* byteSize, BYTE* parity, BYTE* stopBits);
+  [[nodiscard]] bool GetState(DWORD* baudRate, BYTE* byteSize, BYTE* parity, BYTE* stopBits);
   // Replaces exactly these four settings (parity 0 none, 1 odd, 2 even,
   // 3 mark, 4 space; stop bits 0 one, 1 one and a half, 2 two). When the
   // line refuses, its error state is cleared and the result is FALSE.
-  bool SetState(DWORD baudRate, BYTE byteSize, BYTE parity, BYTE stopBits);
+  [[nodiscard]] bool SetState(DWORD baudRate, BYTE byteSize, BYTE parity, BYTE stopBits);
   // The line's time-outs in milliseconds (see platform::LineTimeouts).
   bool SetTimeouts(DWORD readInterval, DWORD readMultiplier, DWORD readConstant,
                    DWORD writeMultiplier, DWORD writeConstant);
@@ -66,21 +66,21 @@ class CSerialPort {
   // Opens COMn exclusively. Refuses n outside 1 to 9 (FALSE, nothing
   // changed). An open port is closed first. On failure the port is closed
   // and its number 0.
-  bool Open(unsigned portNumber);
+  [[nodiscard]] bool Open(unsigned portNumber);
   // FALSE when not open, or when closing failed. A lost line counts as
   // open.
-  bool Close();
+  [[nodiscard]] bool Close();
   // One of the escape function codes above.
-  bool EscapeFunction(int function);
+  [[nodiscard]] bool EscapeFunction(int function);
   // Any of the purge flags above.
-  bool Purge(DWORD flags);
+  [[nodiscard]] bool Purge(DWORD flags);
   // Reads and clears the line's error bits (platform::kLineError*) and its
   // queue counts; either pointer may be null.
-  bool ClearError(DWORD* errors, platform::LineStatus* status);
+  [[nodiscard]] bool ClearError(DWORD* errors, platform::LineStatus* status);
   // Waits up to `milliseconds` for input: TRUE as soon as a byte is pending
   // or the line has an error to report, FALSE when the time ran out or the
   // port is closed. Reply waits use it with the time that is left.
-  bool WaitForInput(DWORD milliseconds);
+  [[nodiscard]] bool WaitForInput(DWORD milliseconds);
 
   bool IsOpen() const { return m_line && m_line->IsOpen(); }
   // The open port's line hung up (its device went away), or could not be
@@ -91,7 +91,7 @@ class CSerialPort {
   // settings, time-outs and modem lines in force. TRUE at once when the
   // line is not lost. On failure the line stays lost and PortErrorText
   // says why.
-  bool ReopenLine();
+  [[nodiscard]] bool ReopenLine();
   // TRUE once after ReopenLine brought a lost line back (the link then asks
   // the programmer whether it answers there); FALSE until it does again.
   bool TakeLineReopened();

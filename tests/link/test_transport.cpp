@@ -359,6 +359,16 @@ TEST_F(UsbTransport, ADeviceLeftOpenForItsDataPhaseClosesWithTheLink) {
   EXPECT_EQ(seam_.OpenHandleCount(), 0u);
 }
 
+TEST_F(UsbTransport, ADeviceLeftOpenClosesWhenTheInterfaceTurnsToRs232c) {
+  seam_.packets = {Reply(0x32, 0x01, 0)};
+  ASSERT_TRUE(link_.BeginRamRead(0, 16, false)) << std::hex << link_.m_status;
+  ASSERT_EQ(seam_.OpenHandleCount(), 3u);
+  host_.info.interfaceType = InterfaceType::kRs232c;
+  EXPECT_FALSE(link_.PacketStatusRead());  // serial port not open
+  EXPECT_FALSE(link_.IsUsbDeviceOpen());
+  EXPECT_EQ(seam_.OpenHandleCount(), 0u);
+}
+
 TEST_F(UsbTransport, InterfaceIsReadOnEveryCall) {
   link_.SetTimeouts(0, 0, 30000, 0, 0);
   host_.info.interfaceType = InterfaceType::kRs232c;
