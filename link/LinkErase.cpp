@@ -39,8 +39,7 @@ DWORD BlockEraseAlgorithm(const CProgrammerLink& link, int area) {
 
 // The "Command algorithm" of [Program Comm.] of the area.
 DWORD ProgramAlgorithm(const CProgrammerLink& link, int area) {
-  const CMcuInfo& info = link.Info();
-  const CMcuDevice device = info.GetDevice(info.selectedDevice);
+  const CMcuDevice device = link.Selected();
   return (area == 1 ? device.programBoot : device.programNormal).algorithm;
 }
 

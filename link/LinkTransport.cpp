@@ -38,14 +38,14 @@ constexpr std::size_t kMaxHexDataBytes = CProgrammerLink::kSendBufferSize - 1;
 
 }  // namespace
 
+ILinkTransport::ILinkTransport(CProgrammerLink& link)
+    : m_link(link), m_replyTimeout(CProgrammerLink::kDefaultReplyTimeout) {}
+
 CSerialLinkTransport::CSerialLinkTransport(CProgrammerLink& link,
                                            std::unique_ptr<platform::ISerialLine> line)
-    : m_link(link),
-      m_port(std::move(line)),
-      m_replyTimeout(CProgrammerLink::kDefaultReplyTimeout) {}
+    : ILinkTransport(link), m_port(std::move(line)) {}
 
-CUsbLinkTransport::CUsbLinkTransport(CProgrammerLink& link)
-    : m_link(link), m_replyTimeout(CProgrammerLink::kDefaultReplyTimeout) {}
+CUsbLinkTransport::CUsbLinkTransport(CProgrammerLink& link) : ILinkTransport(link) {}
 
 CUsbLinkTransport::~CUsbLinkTransport() { CloseExchange(); }
 
@@ -53,9 +53,6 @@ bool CProgrammerLink::IsUsbActive() const { return Info().interfaceType == Inter
 
 ILinkTransport& CProgrammerLink::Transport() {
   if (IsUsbActive()) return m_usbTransport;
-  // A USB device still open after a switch to RS-232C belongs to no
-  // exchange any more.
-  if (m_usbTransport.IsDeviceOpen()) m_usbTransport.CloseExchange();
   return m_serialTransport;
 }
 
@@ -65,8 +62,8 @@ bool CProgrammerLink::SetTimeouts(DWORD, DWORD, DWORD readConstant, DWORD, DWORD
 }
 
 DWORD CProgrammerLink::ReplyTimeout(InterfaceType type) const {
-  return type == InterfaceType::kUsb ? m_usbTransport.ReplyTimeout()
-                                     : m_serialTransport.ReplyTimeout();
+  if (type == InterfaceType::kUsb) return m_usbTransport.ReplyTimeout();
+  return m_serialTransport.ReplyTimeout();
 }
 
 // ---- Frames ----
@@ -79,6 +76,9 @@ bool CProgrammerLink::SendFrame(const std::string& frame, std::size_t length) {
     return false;
   };
   SetLineFailureReason("");
+  // A USB device still open after a switch to RS-232C belongs to no
+  // exchange any more.
+  if (!IsUsbActive() && m_usbTransport.IsDeviceOpen()) m_usbTransport.CloseExchange();
   ILinkTransport& transport = Transport();
   if (!transport.OpenExchange()) return failed(m_status);
   if (!transport.SendFrame(frame.data(), n)) return failed(kStatusSendFailed);
@@ -220,7 +220,7 @@ bool CSerialLinkTransport::ReceiveReply(std::string& reply, char start, char end
     if (setBadData) status = kStatusBadData;
     return false;
   };
-  ReplyCharacters input(m_port, m_replyTimeout, status);
+  ReplyCharacters input(m_port, ReplyTimeout(), status);
   for (std::size_t position = 0; position < CProgrammerLink::kReplySize; ++position) {
     char c = 0;
     if (!input.Next(c, position)) return fail(false);  // 0xB100 or 0xB300 stands
@@ -248,8 +248,8 @@ bool CSerialLinkTransport::RestoreLine_() {
   m_link.LeaveDataPhase();
   // The frame being sent keeps its echo and its reply time-out.
   const DWORD echo = m_link.m_expectedEcho;
-  const DWORD timeout = m_replyTimeout;
-  m_replyTimeout = kLineCheckTimeoutMs;
+  const DWORD timeout = ReplyTimeout();
+  SetReplyTimeout(kLineCheckTimeoutMs);
   std::string reply;
   m_checkingLine = true;
   const bool sent = m_link.PacketReadSystemVersion();
@@ -257,7 +257,7 @@ bool CSerialLinkTransport::RestoreLine_() {
       sent && (m_link.ReceiveReply(reply, true) || !IsLineFailure(m_link.m_status));
   m_checkingLine = false;
   m_link.m_expectedEcho = echo;
-  m_replyTimeout = timeout;
+  SetReplyTimeout(timeout);
   if (answers) return true;
   m_port.MarkLineLost();
   DWORD rate = 0;
@@ -270,7 +270,7 @@ bool CSerialLinkTransport::RestoreLine_() {
 
 bool CSerialLinkTransport::ReadBytes_(void* destination, DWORD count) {
   DWORD got = 0;
-  return ReadQueued(m_port, m_replyTimeout, m_link.m_status, destination, count, count, got);
+  return ReadQueued(m_port, ReplyTimeout(), m_link.m_status, destination, count, count, got);
 }
 
 // ---- USB device ----
@@ -323,7 +323,7 @@ bool CUsbLinkTransport::ReceiveReply(std::string& reply, char start, char end) {
   status = 0;
   const std::uint32_t started = platform::TickCount();
   for (;;) {
-    if (platform::TicksSince(started) > m_replyTimeout) {
+    if (platform::TicksSince(started) > ReplyTimeout()) {
       status = kStatusReplyTimeout;
       return false;
     }

@@ -19,11 +19,16 @@
 
 class CProgrammerLink;
 
+// What both transports keep: the link they work for and the reply time-out
+// of their interface.
 class ILinkTransport {
  public:
   virtual ~ILinkTransport() = default;
-  // Stores the reply time-out (ms) of this interface.
-  virtual void SetReplyTimeout(DWORD milliseconds) = 0;
+  ILinkTransport(const ILinkTransport&) = delete;
+  ILinkTransport& operator=(const ILinkTransport&) = delete;
+  // The reply time-out (ms) of this interface.
+  void SetReplyTimeout(DWORD milliseconds) { m_replyTimeout = milliseconds; }
+  DWORD ReplyTimeout() const { return m_replyTimeout; }
   // Makes the line or device ready for a frame. FALSE with the status word
   // set when it cannot be.
   [[nodiscard]] virtual bool OpenExchange() = 0;
@@ -46,6 +51,14 @@ class ILinkTransport {
   [[nodiscard]] virtual bool ReceiveRamData(WORD* cells, DWORD count) = 0;
   // Leaves a data phase that broke off (m_dataPhaseOpen is set).
   virtual void LeaveDataPhase() = 0;
+
+ protected:
+  explicit ILinkTransport(CProgrammerLink& link);
+
+  CProgrammerLink& m_link;
+
+ private:
+  DWORD m_replyTimeout;  // ms
 };
 
 // RS-232C over the serial port it owns: frames go out in one write, replies
@@ -55,7 +68,6 @@ class CSerialLinkTransport final : public ILinkTransport {
  public:
   // The port over `line`, closed.
   CSerialLinkTransport(CProgrammerLink& link, std::unique_ptr<platform::ISerialLine> line);
-  void SetReplyTimeout(DWORD milliseconds) override { m_replyTimeout = milliseconds; }
   [[nodiscard]] bool OpenExchange() override;
   void CloseExchange() override {}
   [[nodiscard]] bool SendFrame(const char* frame, std::size_t n) override;
@@ -68,7 +80,6 @@ class CSerialLinkTransport final : public ILinkTransport {
 
   CSerialPort& Port() { return m_port; }
   const CSerialPort& Port() const { return m_port; }
-  DWORD ReplyTimeout() const { return m_replyTimeout; }
 
  private:
   // Before a frame goes out: a port whose line hung up is opened again on
@@ -82,9 +93,7 @@ class CSerialLinkTransport final : public ILinkTransport {
   // Waits until the input queue holds `count` bytes, then reads them.
   bool ReadBytes_(void* destination, DWORD count);
 
-  CProgrammerLink& m_link;
   CSerialPort m_port;
-  DWORD m_replyTimeout;         // ms
   bool m_checkingLine = false;  // RestoreLine_'s own exchange is under way
 };
 
@@ -96,10 +105,7 @@ class CUsbLinkTransport final : public ILinkTransport {
   explicit CUsbLinkTransport(CProgrammerLink& link);
   // Closes the device.
   ~CUsbLinkTransport() override;
-  CUsbLinkTransport(const CUsbLinkTransport&) = delete;
-  CUsbLinkTransport& operator=(const CUsbLinkTransport&) = delete;
 
-  void SetReplyTimeout(DWORD milliseconds) override { m_replyTimeout = milliseconds; }
   [[nodiscard]] bool OpenExchange() override;
   void CloseExchange() override;
   [[nodiscard]] bool SendFrame(const char* frame, std::size_t n) override;
@@ -110,7 +116,6 @@ class CUsbLinkTransport final : public ILinkTransport {
   [[nodiscard]] bool ReceiveRamData(WORD* cells, DWORD count) override;
   void LeaveDataPhase() override;
 
-  DWORD ReplyTimeout() const { return m_replyTimeout; }
   bool IsDeviceOpen() const { return m_slot != -1; }
 
  private:
@@ -123,8 +128,6 @@ class CUsbLinkTransport final : public ILinkTransport {
   // into `cells`, followed by a cell of 0 (count + 1 cells).
   bool ReadPipe_(WORD* cells, DWORD count);
 
-  CProgrammerLink& m_link;
-  DWORD m_replyTimeout;                         // ms
   int m_slot = -1;                              // open device, -1 when closed
   UUSBD_PIPE m_readPipe = UUSBD_INVALID_PIPE;   // programmer to host, while open
   UUSBD_PIPE m_writePipe = UUSBD_INVALID_PIPE;  // host to programmer, while open

@@ -47,7 +47,6 @@ std::string ErrorTextOfStatus(DWORD status);
 // programmer does not answer on it once opened again); "" for none. The
 // link sets it and empties it when its next exchange begins.
 void SetLineFailureReason(const std::string& reason);
-const std::string& LineFailureReason();
 
 class CLogMessage {
  public:

@@ -288,5 +288,3 @@ std::string ErrorTextOfStatus(DWORD status) {
 }
 
 void SetLineFailureReason(const std::string& reason) { LineReason() = reason; }
-
-const std::string& LineFailureReason() { return LineReason(); }

@@ -34,10 +34,7 @@ CMcuDevice CProgrammerLink::Selected() const {
   return info.GetDevice(info.selectedDevice);
 }
 
-CProgrammerLink::~CProgrammerLink() {
-  m_usbTransport.CloseExchange();
-  m_sendBuffer.reset();
-}
+CProgrammerLink::~CProgrammerLink() = default;
 
 bool CProgrammerLink::BuildFrame(unsigned command, std::string& frame,
                                  const std::string& parameters) {

@@ -77,8 +77,7 @@ class CProgrammerLink {
   CProgrammerLink(ILinkHost& host, std::unique_ptr<platform::ISerialLine> line);
   CProgrammerLink(const CProgrammerLink&) = delete;
   CProgrammerLink& operator=(const CProgrammerLink&) = delete;
-  // Frees the buffers and closes the USB device; the port closes with its
-  // transport.
+  // The USB device and the port close with their transports.
   ~CProgrammerLink();
 
   // ---- Frames and replies ----
@@ -133,7 +132,8 @@ class CProgrammerLink {
   // The reply time-out (ms) kept for the interface.
   DWORD ReplyTimeout(InterfaceType type) const;
   // Sends `length` characters of the frame (all when longer than the frame)
-  // over the active interface.
+  // over the active interface; a USB device left open when the interface in
+  // force is RS-232C is closed first.
   [[nodiscard]] bool SendFrame(const std::string& frame, std::size_t length = std::string::npos);
   // Receives one reply (at most 300 characters) over the active interface;
   // on USB closes the device afterwards when asked; keeps it as the last
@@ -157,9 +157,8 @@ class CProgrammerLink {
   // TRUE while the active interface (of the host's device information) is
   // USB.
   [[nodiscard]] bool IsUsbActive() const;
-  // The transport of the active interface, chosen anew on every call (a
-  // USB device left open is closed when RS-232C is chosen). RAM data is
-  // read through it: StartRamRead, then ReceiveRamData.
+  // The transport of the active interface, chosen anew on every call. RAM
+  // data is read through it: StartRamRead, then ReceiveRamData.
   ILinkTransport& Transport();
   // The RS-232C port (the serial transport's), whatever the interface: the
   // document opens, sets up, closes and reads it here. Its PortErrorText

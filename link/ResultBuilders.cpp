@@ -18,7 +18,6 @@ namespace {
 using Arg = platform::FormatArg;
 using platform::Format;
 
-constexpr const char* kApplicationVersion = platform::kProgramVersion;
 
 CMcuDevice SelectedDevice(const CMcuInfo& info) { return info.GetDevice(info.selectedDevice); }
 
@@ -870,7 +869,7 @@ void CLogMessage::FormatVersion(DWORD status, const CMcuInfo& info) {
     error = ErrorTextOfStatus(status);
   else
     result = ResultText(0x108B, {info.GetSystemVersion(), info.GetMonitorVersion(),
-                                 kApplicationVersion, info.GetInfVersion(),
+                                 platform::kProgramVersion, info.GetInfVersion(),
                                  info.GetTableFileName(), info.GetTableVersion()});
   Compose();
 }

@@ -13,6 +13,15 @@ CSerialPort::CSerialPort(std::unique_ptr<platform::ISerialLine> line) : m_line(s
 
 CSerialPort::~CSerialPort() { (void)Close(); }  // nobody is left to tell
 
+namespace {
+
+// "<device>: <the system's reason>", for PortErrorText.
+std::string OpenFailureText(const std::string& device, int error) {
+  return device + ": " + (error != 0 ? std::string(std::strerror(error)) : "cannot be opened");
+}
+
+}  // namespace
+
 std::string CSerialPort::DevicePath(unsigned portNumber) {
   if (portNumber < 1 || portNumber > 9) return "";
   std::string name = "COM*";
@@ -30,9 +39,7 @@ bool CSerialPort::Open(unsigned portNumber) {
   const std::string device = DevicePath(portNumber);
   errno = 0;
   if (!m_line->Open(device)) {
-    const int error = errno;
-    m_portError = device + ": " +
-                  (error != 0 ? std::string(std::strerror(error)) : std::string("cannot be opened"));
+    m_portError = OpenFailureText(device, errno);
     m_portNumber = 0;
     return false;
   }
@@ -78,9 +85,7 @@ bool CSerialPort::ReopenLine() {
   if (m_line->IsOpen()) m_line->Close();
   errno = 0;
   if (!m_line->Open(m_devicePath)) {
-    const int error = errno;
-    m_portError = m_devicePath + ": " +
-                  (error != 0 ? std::string(std::strerror(error)) : std::string("cannot be opened"));
+    m_portError = OpenFailureText(m_devicePath, errno);
     return false;
   }
   using platform::LineEscape;

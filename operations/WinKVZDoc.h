@@ -70,9 +70,6 @@ class CWinKVZDoc : public ILinkHost {
   // (which every frame on RS-232C runs first), under the wait cursor.
   // Nothing when no data phase may be open.
   void LeaveDataPhase();
-  // The programmer's data time-out: a data phase without a byte for this
-  // long is given up by the programmer.
-  static constexpr DWORD kProgrammerDataTimeoutMs = CProgrammerLink::kProgrammerDataTimeoutMs;
   // A failure text of the line, with the reason the port or the USB
   // programmer could not be opened, when there is one, on a line of its own.
   std::string WithPortError(const std::string& message) const;

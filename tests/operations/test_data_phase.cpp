@@ -51,8 +51,8 @@ TEST_P(HexDownloadDataPhase, HandingBackThePortWaitsOutABrokenDataPhase) {
   const std::uint64_t before = bed.SleptMs();
   bed.doc.HandBackPort();
   const std::uint64_t slept = bed.SleptMs() - before;
-  if (c.waitsOut) EXPECT_GE(slept, CWinKVZDoc::kProgrammerDataTimeoutMs);
-  else EXPECT_LT(slept, CWinKVZDoc::kProgrammerDataTimeoutMs);
+  if (c.waitsOut) EXPECT_GE(slept, CProgrammerLink::kProgrammerDataTimeoutMs);
+  else EXPECT_LT(slept, CProgrammerLink::kProgrammerDataTimeoutMs);
   EXPECT_FALSE(bed.doc.m_link.m_dataPhaseOpen);
   EXPECT_FALSE(bed.doc.IsPortOpen());
 }

@@ -271,7 +271,7 @@ TEST_F(StartupDataPhase, ARetryLeavesTheDataPhaseAndReopensAt9600) {
   EXPECT_EQ(Document().m_mcuInfo.settingDone, 1);
   EXPECT_EQ(ProgrammerLineRate(), 115200u);
   EXPECT_NE(std::find_if(clock.slept.begin(), clock.slept.end(),
-                         [](std::uint32_t ms) { return ms >= CWinKVZDoc::kProgrammerDataTimeoutMs; }),
+                         [](std::uint32_t ms) { return ms >= CProgrammerLink::kProgrammerDataTimeoutMs; }),
             clock.slept.end());
   EXPECT_FALSE(Document().m_link.m_dataPhaseOpen);
 }
