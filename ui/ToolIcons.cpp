@@ -1,14 +1,7 @@
 #include "ui/ToolIcons.h"
 
-#include <QApplication>
-#include <QIconEngine>
-#include <QPainter>
-#include <QPixmap>
-#include <QStyle>
-#include <QStyleOption>
-#include <QSvgRenderer>
-
 #include "ui/CommandIds.h"
+#include "ui/SvgIcon.h"
 
 namespace {
 
@@ -66,36 +59,6 @@ const Picture kPictures[] = {
     {ID_DUMP_32BIT, nullptr, "dump-32bit"},
 };
 
-// Draws one of our pictures afresh for every size (and so for every device
-// pixel ratio); a disabled or selected button gets the style's own version
-// of it, as a themed picture does.
-class DrawingEngine : public QIconEngine {
- public:
-  explicit DrawingEngine(const QString& resource) : resource_(resource), renderer_(resource) {}
-
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state));
-  }
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer_.render(&painter, QRectF(QPointF(0, 0), size));
-    painter.end();
-    if (mode == QIcon::Normal || !qApp) return pixmap;
-    QStyleOption option;
-    option.palette = QApplication::palette();
-    return QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
-  }
-  QIconEngine* clone() const override { return new DrawingEngine(resource_); }
-  QString key() const override { return QStringLiteral("WinKVZ2ToolIcon"); }
-  bool isNull() override { return !renderer_.isValid(); }
-
- private:
-  QString resource_;
-  QSvgRenderer renderer_;
-};
-
 }  // namespace
 
 QIcon ToolIcon(DWORD id) {
@@ -106,7 +69,7 @@ QIcon ToolIcon(DWORD id) {
   (void)loaded;
   for (const Picture& picture : kPictures) {
     if (picture.id != id) continue;
-    const QIcon own(new DrawingEngine(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(picture.drawing))));
+    const QIcon own = SvgIcon(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(picture.drawing)));
     return picture.themeName ? QIcon::fromTheme(QLatin1String(picture.themeName), own) : own;
   }
   return {};

@@ -409,19 +409,19 @@ void EnvSettingLogic::FillAsyncGroup(int d, const std::string& unit, const std::
 void EnvSettingLogic::FillGbdGroup(int d, const std::string& unit, const std::string& name) {
   if (m_info.HasGenericBootDevice(d)) {
     Control(GbdGroup).enabled = true;
-    FillGbdBps(d, unit, name);
-    FillGbdClockType(d, unit, name);
-    FillGbdClockModes(d, unit, name);
-    FillGbdInputClock(unit, name);
-    FillGbdMultipliers(d, unit, name);
+    LoadGbdSettings(unit, name);  // the device's stored choices, read by the parts below
+    FillGbdBps(d);
+    FillGbdClockType(d);
+    FillGbdClockModes(d);
+    FillGbdInputClock();
+    FillGbdMultipliers(d);
   } else {
     EnableGroup(*this, kGbdGroup, false);
   }
 }
 
-void EnvSettingLogic::FillGbdBps(int d, const std::string& unit, const std::string& name) {
+void EnvSettingLogic::FillGbdBps(int d) {
   if (m_info.HasGbdClockAtmMode(d)) {
-    LoadGbdSettings(unit, name);
     FillBpsList(GbdBpsList, m_info.GetGbdMaxAtmBps(d), true);
     SelectValueOrFirst(GbdBpsList, CurrentSettings.gbdUartBps);
     SelectGbdBps(Control(GbdBpsList).selection);
@@ -431,10 +431,9 @@ void EnvSettingLogic::FillGbdBps(int d, const std::string& unit, const std::stri
   }
 }
 
-void EnvSettingLogic::FillGbdClockType(int d, const std::string& unit, const std::string& name) {
+void EnvSettingLogic::FillGbdClockType(int d) {
   switch (m_info.GetGbdClockType(d)) {
     case 3:
-      LoadGbdSettings(unit, name);
       EnableControls({GbdExternal, GbdInternal, GbdClockTypeLabel}, true);
       if (CurrentSettings.gbdClockType == 1) ClickGbdInternal();
       else ClickGbdExternal();
@@ -455,8 +454,7 @@ void EnvSettingLogic::FillGbdClockType(int d, const std::string& unit, const std
   }
 }
 
-void EnvSettingLogic::FillGbdClockModes(int d, const std::string& unit, const std::string& name) {
-  LoadGbdSettings(unit, name);
+void EnvSettingLogic::FillGbdClockModes(int d) {
   EnvControl& modes = Control(GbdClockModeList);
   modes.items.clear();
   for (int mode = m_info.GetGbdClockMode1(d); mode <= m_info.GetGbdClockMode2(d); ++mode) {
@@ -468,17 +466,15 @@ void EnvSettingLogic::FillGbdClockModes(int d, const std::string& unit, const st
   modes.enabled = modes.items.size() != 1;
 }
 
-void EnvSettingLogic::FillGbdInputClock(const std::string& unit, const std::string& name) {
-  LoadGbdSettings(unit, name);
+void EnvSettingLogic::FillGbdInputClock() {
   SetInputClock(CurrentSettings.gbdInputClock);
   EnableControls({GbdInputClockLabel, GbdMaxLabel, GbdInputClockMhz, GbdDotLabel,
                   GbdInputClockFraction, GbdMhzLabel},
                  true);
 }
 
-void EnvSettingLogic::FillGbdMultipliers(int d, const std::string& unit, const std::string& name) {
+void EnvSettingLogic::FillGbdMultipliers(int d) {
   if (m_info.HasGbdMainMultiplier(d)) {
-    LoadGbdSettings(unit, name);
     FillMultiplierList(GbdMainMultiplierList, m_info.GetGbdMainMultiplier(d),
                        CurrentSettings.gbdMainMultiplier);
     SelectGbdMainMultiplier(Control(GbdMainMultiplierList).selection);
@@ -488,7 +484,6 @@ void EnvSettingLogic::FillGbdMultipliers(int d, const std::string& unit, const s
     EnableControls({GbdMainMultiplierLabel, GbdMainMultiplierList}, false);
   }
   if (m_info.HasGbdPeripheralMultiplier(d)) {
-    LoadGbdSettings(unit, name);
     FillMultiplierList(GbdPeripheralMultiplierList, m_info.GetGbdPeripheralMultiplier(d),
                        CurrentSettings.gbdPeripheralMultiplier);
     SelectGbdPeripheralMultiplier(Control(GbdPeripheralMultiplierList).selection);

@@ -286,11 +286,11 @@ class EnvSettingLogic {
   void FillClockSyncGroup(int d, const std::string& unit, const std::string& name);
   void FillAsyncGroup(int d, const std::string& unit, const std::string& name);
   void FillGbdGroup(int d, const std::string& unit, const std::string& name);
-  void FillGbdBps(int d, const std::string& unit, const std::string& name);
-  void FillGbdClockType(int d, const std::string& unit, const std::string& name);
-  void FillGbdClockModes(int d, const std::string& unit, const std::string& name);
-  void FillGbdInputClock(const std::string& unit, const std::string& name);
-  void FillGbdMultipliers(int d, const std::string& unit, const std::string& name);
+  void FillGbdBps(int d);
+  void FillGbdClockType(int d);
+  void FillGbdClockModes(int d);
+  void FillGbdInputClock();
+  void FillGbdMultipliers(int d);
   void FillTVddGroup(int d, const std::string& unit, const std::string& name);
   void SetTVddType(int type);
   void ShowTVddNote();
