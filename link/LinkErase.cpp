@@ -28,7 +28,6 @@ constexpr BYTE kTypeQzRom = 0x11;    // QzROM-type block erase
 constexpr BYTE kZeroWriteType = 0x80;
 constexpr DWORD kGbdOpen = 0x800000FF;   // opening packet of a generic boot device
 constexpr DWORD kGbdClose = 0x000000FF;  // closing packet
-constexpr DWORD kEraseErrorClass = StatusClass(kStatusEraseError);
 
 // The block-erase algorithm of the area (BOOT for 1, NORMAL otherwise).
 DWORD BlockEraseAlgorithm(const CProgrammerLink& link, int area) {
@@ -229,7 +228,7 @@ bool CProgrammerLink::EraseBlockListNormal(DWORD start, DWORD end, const std::st
       return Stopped(*this, area, description, 0);
     if (SendErase(*this, entry.kind, entry.address, algorithm, 0)) {
       lists.Erased(entry);
-    } else if (StatusClass(m_status) == kEraseErrorClass) {
+    } else if (HasStatusClass(m_status, kStatusEraseError)) {
       lists.Failed(entry, m_status);
       (void)PrepareDevice(block, kOpErase);  // its result is not the walk's
       carried = m_status;
@@ -294,7 +293,7 @@ bool CProgrammerLink::EraseBlockListWithProgram(DWORD, DWORD, const std::string&
       return Stopped(*this, area, description, 0);
     if (SendErase(*this, kTypeQzRom, entry.address, algorithm, entry.size)) {
       lists.Erased(entry);
-    } else if (StatusClass(m_status) == kEraseErrorClass) {
+    } else if (HasStatusClass(m_status, kStatusEraseError)) {
       // Zero-write the block and erase it once more.
       (void)PrepareDevice(block, kOpErase);  // the second erase's reply decides
       SetTimeouts(0, 0, kTimeoutProgram, 0, 0);

@@ -31,12 +31,6 @@ constexpr WORD kOpBlank = 0x8210;
 constexpr WORD kOpVerify = 0x8220;
 constexpr WORD kOpProgram = 0x83;
 
-// Defect classes of the programmer.
-constexpr DWORD kProgramDefect = StatusClass(kStatusProgramDefect);
-constexpr DWORD kVerifyDefect = StatusClass(kStatusVerifyDefect);
-constexpr DWORD kBlankDefect = StatusClass(kStatusBlankDefect);
-constexpr DWORD kGenericBootError = StatusClass(kStatusGenericBootError);
-
 // Reply fields (character position, digits).
 constexpr std::size_t kDefectAddressAt = 11;  // 8
 constexpr std::size_t kDefectRamAt = 19;      // 4
@@ -73,10 +67,6 @@ bool ReadDataSum(CProgrammerLink& link, DWORD& sum, DWORD* lowWord = nullptr) {
   return true;
 }
 
-bool HasClass(const CProgrammerLink& link, DWORD errorClass) {
-  return StatusClass(link.m_status) == errorClass;
-}
-
 // A field of the last reply into `out`, left alone when the reply lacks it.
 template <class T>
 void TakeField(CProgrammerLink& link, std::size_t position, std::size_t digits, T& out) {
@@ -108,14 +98,14 @@ struct FlashKind {
   BYTE type;         // type byte of 0x82 (0x83 chooses by the zero-write flag)
   WORD operation;    // code of the per-command device values
   bool sums;         // the reply carries a data sum
-  DWORD defectClass; // class whose reply carries defect details
+  DWORD defectStatus;  // a status of the class whose reply carries defect details (0 none)
   bool defectRam;    // ... with the RAM data
 };
 
 constexpr FlashKind kRead{false, kReadType, kOpRead, true, 0, false};
-constexpr FlashKind kBlank{false, kBlankType, kOpBlank, false, kBlankDefect, false};
-constexpr FlashKind kVerify{false, kVerifyType, kOpVerify, true, kVerifyDefect, true};
-constexpr FlashKind kProgram{true, kProgramType, kOpProgram, true, kProgramDefect, true};
+constexpr FlashKind kBlank{false, kBlankType, kOpBlank, false, kStatusBlankDefect, false};
+constexpr FlashKind kVerify{false, kVerifyType, kOpVerify, true, kStatusVerifyDefect, true};
+constexpr FlashKind kProgram{true, kProgramType, kOpProgram, true, kStatusProgramDefect, true};
 
 bool SendFlashPacket(CProgrammerLink& link, const FlashKind& kind, const CommandParams& params,
                      DWORD start, DWORD length, DWORD algorithm) {
@@ -148,7 +138,7 @@ bool SendPieces(CProgrammerLink& link, CommandParams& params, const FlashKind& k
     const DWORD pieceLength = piece.end - piece.start + 1;
     if (!Receive(link, SendFlashPacket(link, kind, params, piece.start, pieceLength,
                                        piece.algorithm & 0xFF))) {
-      if (kind.defectClass && HasClass(link, kind.defectClass))
+      if (kind.defectStatus && HasStatusClass(link.m_status, kind.defectStatus))
         TakeDefect(link, params, kind.defectRam);
       break;
     }
@@ -189,7 +179,7 @@ bool SendDebugFlash(CProgrammerLink& link, const FlashKind& kind, DebugCommandPa
         params.dataSum = sum;
         link.m_lastResult = sum;
       }
-    } else if (kind.defectClass && HasClass(link, kind.defectClass)) {
+    } else if (kind.defectStatus && HasStatusClass(link.m_status, kind.defectStatus)) {
       TakeDefect(link, params, kind.defectRam);
     }
     params.elapsedSeconds = watch.Seconds();
@@ -250,7 +240,7 @@ bool CProgrammerLink::BlankCheck(CommandParams& params, BYTE blankType) {
   const Stopwatch watch;
   if (!Receive(*this, PacketFlashRead(blankType, params.blockStart, params.blockRamAddress, length,
                                       params.algorithm, params.blockMapAddress)) &&
-      HasClass(*this, kBlankDefect))
+      HasStatusClass(m_status, kStatusBlankDefect))
     TakeDefect(*this, params, false);
   params.elapsedSeconds += watch.Seconds();
   return Finish(*this);
@@ -269,7 +259,7 @@ bool CProgrammerLink::Verify(CommandParams& params) {
       params.dataSum += sum;
       m_lastResult = params.dataSum;
     }
-  } else if (HasClass(*this, kVerifyDefect)) {
+  } else if (HasStatusClass(m_status, kStatusVerifyDefect)) {
     TakeDefect(*this, params, true);
   }
   params.elapsedSeconds += watch.Seconds();
@@ -292,7 +282,8 @@ bool CProgrammerLink::Program(CommandParams& params) {
       params.dataSum += sum;
       m_lastResult = params.dataSum;
     }
-  } else if (HasClass(*this, kProgramDefect) || HasClass(*this, kGenericBootError)) {
+  } else if (HasStatusClass(m_status, kStatusProgramDefect) ||
+             HasStatusClass(m_status, kStatusGenericBootError)) {
     TakeDefect(*this, params, true);
   }
   params.elapsedSeconds += watch.Seconds();
@@ -389,7 +380,7 @@ bool CProgrammerLink::VerifyComplementSum(CommandParams& params) {
       if (params.complementSumRead != params.complementSumExpected)
         m_status = kStatusComplementSumMismatch;
     }
-  } else if (HasClass(*this, kVerifyDefect)) {
+  } else if (HasStatusClass(m_status, kStatusVerifyDefect)) {
     TakeDefect(*this, params, true);
   }
   params.elapsedSeconds += watch.Seconds();
