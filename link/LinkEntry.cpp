@@ -89,8 +89,7 @@ bool CProgrammerLink::DeviceEntryOnOff(DWORD entryAddress, DWORD algorithm, DWOR
 bool CProgrammerLink::Erase(DWORD eraseAddress, BYTE eraseType, const std::string& eraseTypeName,
                             int area) {
   if (m_status != 0) {
-    theLogMessage.FormatErase(m_status, Info(), area, eraseTypeName, 0);
-    CorrectEraseStatus(m_host, m_status);
+    ReportErase(area, eraseTypeName, 0);
     return false;
   }
   const CMcuDevice device = Selected();
@@ -114,8 +113,7 @@ bool CProgrammerLink::Erase(DWORD eraseAddress, BYTE eraseType, const std::strin
   std::string reply;
   if (PacketErase(eraseType, eraseAddress, algorithm, length))
     (void)ReceiveReply(reply, true);  // as above
-  theLogMessage.FormatErase(m_status, Info(), area, eraseTypeName, SecondsSince(start));
-  CorrectEraseStatus(m_host, m_status);
+  ReportErase(area, eraseTypeName, SecondsSince(start));
   return IsStatusSuccess(m_status);
 }
 

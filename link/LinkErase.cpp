@@ -109,8 +109,7 @@ struct BlockLists {
 
 // The erase text of a walk that stopped early.
 bool Stopped(CProgrammerLink& link, int area, const std::string& description, int seconds) {
-  theLogMessage.FormatErase(link.m_status, link.Info(), area, description, seconds);
-  CorrectEraseStatus(link.m_host, link.m_status);
+  link.ReportErase(area, description, seconds);
   return false;
 }
 
@@ -121,8 +120,7 @@ bool Stopped(CProgrammerLink& link, int area, const std::string& description, in
 bool Report(CProgrammerLink& link, bool failed, int area, const std::string& description,
             const BlockLists& lists, int seconds) {
   if (failed) {
-    theLogMessage.FormatErase(link.m_status, link.Info(), area, description, seconds);
-    CorrectEraseStatus(link.m_host, link.m_status);
+    link.ReportErase(area, description, seconds);
     return false;
   }
   theLogMessage.FormatEraseBlocks(link.m_status, link.Info(), area, description, lists.erased,
@@ -138,12 +136,16 @@ bool Report(CProgrammerLink& link, bool failed, int area, const std::string& des
 // and refuses the walk.
 bool Refused(CProgrammerLink& link, int area, const std::string& description) {
   if (link.m_status == 0) return false;
-  theLogMessage.FormatErase(link.m_status, link.Info(), area, description, 0);
-  CorrectEraseStatus(link.m_host, link.m_status);
+  link.ReportErase(area, description, 0);
   return true;
 }
 
 }  // namespace
+
+void CProgrammerLink::ReportErase(int area, const std::string& description, int seconds) {
+  theLogMessage.FormatErase(m_status, Info(), area, description, seconds);
+  CorrectEraseStatus(m_host, m_status);
+}
 
 bool CProgrammerLink::EraseByRecordType(DWORD eraseAddress, BYTE, const std::string& description,
                                         int area) {
@@ -157,8 +159,7 @@ bool CProgrammerLink::EraseByRecordType(DWORD eraseAddress, BYTE, const std::str
     Receive(*this, PacketErase(kTypeBlock, kGbdClose, algorithm, 0));
     if (erase != 0) m_status = DetailAsClass(erase);
   }
-  theLogMessage.FormatErase(m_status, Info(), area, description, watch.Seconds());
-  CorrectEraseStatus(m_host, m_status);
+  ReportErase(area, description, watch.Seconds());
   return IsStatusSuccess(m_status);
 }
 
@@ -203,8 +204,7 @@ bool CProgrammerLink::EraseBlocks(const std::string& addressList, const std::str
     if (!SendErase(*this, kTypeAddress, address, algorithm, 0))
       return Stopped(*this, area, description, 0);
   }
-  theLogMessage.FormatErase(m_status, Info(), area, description, watch.Seconds());
-  CorrectEraseStatus(m_host, m_status);
+  ReportErase(area, description, watch.Seconds());
   return IsStatusSuccess(m_status);
 }
 

@@ -602,6 +602,10 @@ class CProgrammerLink {
   // that went through its blocks. The algorithm is the block-erase
   // algorithm of [Erase Comm. BOOT] for area 1, of NORMAL otherwise.
 
+  // The erase text of the status word; a program defect (of the erase's
+  // zero write) then leaves the host's link at 0x5D00.
+  void ReportErase(int area, const std::string& description, int seconds);
+
   // Generic boot device: erase of one address between an opening and a
   // closing packet; a non-zero programmer detail of the erase becomes a
   // class (<< 8). The second argument is not read.
