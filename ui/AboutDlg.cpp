@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "operations/WinKVZDoc.h"
+#include "platform/ProgramVersion.h"
 #include "ui/WinKVZApp.h"
 #include "ui/dialogs/CommandDlg.h"
 
@@ -14,7 +15,7 @@ std::map<int, std::string> BuildAboutTexts(const CMcuInfo& info) {
   return {
       {SystemVersion, "System  Version " + info.GetSystemVersion()},
       {MonitorVersion, "Monitor  Version " + info.GetMonitorVersion()},
-      {ProgramVersion, std::string("WinKvzS2  Version ") + kProgramVersion},
+      {ProgramVersion, std::string("WinKvzS2  Version ") + platform::kProgramVersion},
       {InfVersion, "KVZS2.INF Version " + info.GetInfVersion()},
       {TableVersion, info.GetTableFileName() + " Version " + info.GetTableVersion()},
       {MakerNotice, "WinKVZ2 drives the KVZ-S2 flash-memory programmer."},

@@ -21,7 +21,6 @@
 
 #include "device/ErrorText.h"
 #include "platform/NamedMutex.h"
-#include "platform/ProgramVersion.h"
 #include "platform/Types.h"
 #include "settings/AppSettings.h"
 #include "ui/AppView.h"
@@ -50,7 +49,6 @@ inline constexpr char kSingleInstanceMutex[] = "WinKvzS2Mutex";
 inline constexpr char kAnotherInstanceMessage[] =
     "Another instance of this program does exist. Only one is allowed to be run on the system.";
 inline constexpr char kApplicationTitle[] = "WinKVZ2";
-using platform::kProgramVersion;
 // In script mode nobody can answer for the programmer: the start-up connect
 // gives up after this many runs that failed to reach it.
 inline constexpr int kScriptModeConnectAttempts = 3;
